@@ -1,0 +1,21 @@
+#pragma once
+
+class Clock;
+class ConnectionState;
+class Dialogs;
+class Shell;
+class SingleInstance;
+class SystemInfo;
+class RandomSource;
+
+// Every outside service the program uses, handed around as one bundle. main.cpp builds it
+// from the Linux backends, tests from the scripted ones.
+struct Platform {
+    Clock& clock;
+    ConnectionState& connection;
+    Dialogs& dialogs;
+    Shell& shell;
+    SingleInstance& instance;
+    SystemInfo& system;
+    RandomSource& random;
+};
