@@ -7,6 +7,8 @@ class Shell;
 class SingleInstance;
 class SystemInfo;
 class RandomSource;
+class Registry;
+class Tray;
 
 // Every outside service the program uses, handed around as one bundle. main.cpp builds it
 // from the Linux backends, tests from the scripted ones.
@@ -18,4 +20,6 @@ struct Platform {
     SingleInstance& instance;
     SystemInfo& system;
     RandomSource& random;
+    Registry& registry;
+    Tray& tray;
 };

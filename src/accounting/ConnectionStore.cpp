@@ -1,0 +1,89 @@
+#include "accounting/ConnectionStore.h"
+
+#include "accounting/NumberText.h"
+#include "accounting/ProfileFile.h"
+#include "monitor/ConnectionList.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "support/PlainNumber.h"
+#include "support/TextTemplates.h"
+
+namespace {
+
+QString connectionName(Context& ctx, const QString& connection)
+{
+    return connection.isEmpty() ? ctx.state.CurrentConnection : connection;
+}
+
+} // namespace
+
+QString ConnectionSection(const QString& connection)
+{
+    return QStringLiteral("Connections\\") + connection;
+}
+
+QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
+                            const QString& connection)
+{
+    return ReadProfileString(ConnectionSection(connectionName(ctx, connection)), key,
+                             defaultValue, ctx.state.DataFilePath);
+}
+
+void WriteConnectionValue(Context& ctx, const QString& key, const QString& value,
+                          const QString& connection)
+{
+    WriteProfileString(ConnectionSection(connectionName(ctx, connection)), key, value,
+                       ctx.state.DataFilePath);
+}
+
+QString SelectedConnection(Context& ctx)
+{
+    const int index = ctx.view.selectedConnectionIndex();
+    return index < 0 ? QString() : ctx.view.connectionText(index);
+}
+
+void LoadConnectionSettings(Context& ctx)
+{
+    const QString c = SelectedConnection(ctx);
+    Tariff& tariff = ctx.state.tariff;
+    tariff.CostsPerMinute = ValZR(ReadConnectionValue(ctx, "CostsPerMinute", "0", c));
+    tariff.SecondsPerUnit = ValZR(ReadConnectionValue(ctx, "SecondsPerUnit", "1", c));
+    if (tariff.SecondsPerUnit == 0)
+        tariff.SecondsPerUnit = 1;
+    tariff.CostsOfConnection = LocaleNumber(ReadConnectionValue(ctx, "CostsOfConnection", "0", c));
+    ctx.state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", c));
+    ctx.state.AlarmSeconds = LocaleNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", c));
+}
+
+void SaveTariff(Context& ctx)
+{
+    const QString c = SelectedConnection(ctx);
+    const Tariff& tariff = ctx.state.tariff;
+    WriteConnectionValue(ctx, "CostsPerMinute", NumberText(tariff.CostsPerMinute), c);
+    WriteConnectionValue(ctx, "SecondsPerUnit", NumberText(tariff.SecondsPerUnit), c);
+    WriteConnectionValue(ctx, "CostsOfConnection", NumberText(tariff.CostsOfConnection), c);
+}
+
+void DeleteConnectionRecord(Context& ctx)
+{
+    const QString c = SelectedConnection(ctx);
+    const QString question = FormatText(
+        QStringLiteral("Möchten Sie das Protokoll Ihrer Verbindungen über \\n'%1' wirklich "
+                       "komplett löschen?\\n\\n(Bitte beachten Sie, dass dies nur dann möglich "
+                       "ist,\\nwenn der betreffende Provider bereits aus dem \\nDfü-Netzwerk "
+                       "gelöscht wurde.)"),
+        {c});
+    const MessageAnswer answer =
+        ctx.platform.dialogs.messageBox(question, QStringLiteral("Tarifwacht"),
+                                        MessageIcon::Question, MessageButtons::YesNo,
+                                        MessageAnswer::No);
+    if (answer != MessageAnswer::Yes)
+        return;
+    RemoveProfileSection(ConnectionSection(c), ctx.state.DataFilePath);
+    ctx.view.removeConnection(ctx.view.selectedConnectionIndex());
+    if (ctx.view.connectionCount() > 0)
+        SelectConnection(ctx, 0);
+}

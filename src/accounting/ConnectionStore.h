@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+struct Context;
+
+// The section of the data file that holds a connection's record.
+QString ConnectionSection(const QString& connection);
+
+// A key of a connection's record; an empty connection means the one being monitored.
+QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
+                            const QString& connection);
+void WriteConnectionValue(Context& ctx, const QString& key, const QString& value,
+                          const QString& connection);
+
+// The connection selected in the list; empty when none is.
+QString SelectedConnection(Context& ctx);
+
+// Loads the selected connection's tariff, period costs and alarm threshold.
+void LoadConnectionSettings(Context& ctx);
+
+// Writes the loaded tariff into the selected connection's record.
+void SaveTariff(Context& ctx);
+
+// The command that deletes the selected connection's record, after a question.
+void DeleteConnectionRecord(Context& ctx);

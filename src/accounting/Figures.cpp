@@ -1,0 +1,46 @@
+#include "accounting/Figures.h"
+
+#include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
+#include "accounting/Money.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "support/PlainNumber.h"
+
+#include <cmath>
+
+void ShowConnectionFigures(Context& ctx)
+{
+    LoadConnectionSettings(ctx);
+    MainView& view = ctx.view;
+    const QString sel = SelectedConnection(ctx);
+
+    view.setReport(1, ReadConnectionValue(ctx, "LastStart", "", sel));
+    const float lastLen = float(PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel)));
+    view.setReport(2, FormatDuration(lastLen, DurationForm::Short));
+    view.setReport(5, FormatMoney(SessionCost(ctx.state.tariff, lastLen)));
+    view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", sel));
+    const float totalLen = float(PlainNumber(ReadConnectionValue(ctx, "TotalLen", "0", sel)));
+    view.setReport(4, FormatDuration(totalLen, DurationForm::Short));
+    view.setReport(6, FormatMoney(ctx.state.PeriodCosts));
+    ctx.state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", sel)));
+
+    const double autoPing = PlainNumber(ReadConnectionValue(ctx, "AutoPing", "0", sel));
+    const bool checked = (qint64(std::nearbyint(autoPing)) & 1) != 0;
+    if (view.autoPingChecked() != checked) {
+        view.setAutoPingChecked(checked);
+        AutoPingChk_Click(ctx);
+    }
+}
+
+void HighlightFigures(Context& ctx, bool online)
+{
+    ctx.view.setFiguresHighlighted(online);
+}
+
+void AutoPingChk_Click(Context& ctx)
+{
+    WriteConnectionValue(ctx, "AutoPing", ctx.view.autoPingChecked() ? "1" : "0",
+                         SelectedConnection(ctx));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+struct Context;
+
+// Fills the six figures and "Verb. erhalten" from the selected connection's record and
+// loads its settings.
+void ShowConnectionFigures(Context& ctx);
+
+// Window background while online, button face while offline.
+void HighlightFigures(Context& ctx, bool online);
+
+// Stores "Verb. erhalten" for the selected connection.
+void AutoPingChk_Click(Context& ctx);

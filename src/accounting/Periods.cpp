@@ -1,0 +1,76 @@
+#include "accounting/Periods.h"
+
+#include "accounting/ConnectionLog.h"
+#include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
+#include "accounting/Figures.h"
+#include "accounting/Money.h"
+#include "accounting/NumberText.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+
+namespace {
+
+QString nowText(Context& ctx)
+{
+    return NowText(ctx.platform.clock.now());
+}
+
+} // namespace
+
+void StartPeriod(Context& ctx, const QString& connection)
+{
+    AppendLogLine(nowText(ctx) + QStringLiteral(" Zähler initialisiert für '") + connection +
+                  u'\'');
+    for (const char* key : {"FirstStart", "TotalLen", "TotalCosts"}) {
+        const QString old = ReadConnectionValue(ctx, key, "", connection);
+        WriteConnectionValue(ctx, QStringLiteral("Prev") + QLatin1String(key), old, connection);
+    }
+    WriteConnectionValue(ctx, "FirstStart", nowText(ctx), connection);
+    WriteConnectionValue(ctx, "TotalLen", "0", connection);
+    WriteConnectionValue(ctx, "LastStart", "(nie)", connection);
+    WriteConnectionValue(ctx, "LastLen", "0", connection);
+    WriteConnectionValue(ctx, "TotalCosts", "0", connection);
+    ctx.view.setReport(3, nowText(ctx));
+    ctx.state.SessionStart = ctx.platform.clock.now();
+    ctx.state.PeriodSeconds = 0;
+    ctx.state.StateShown = false;
+}
+
+void AskNewPeriod(Context& ctx)
+{
+    const QString connection = SelectedConnection(ctx);
+    const MessageAnswer answer = ctx.platform.dialogs.messageBox(
+        QStringLiteral("Möchten Sie für '") + connection +
+            QStringLiteral("' wirklich eine neue Überwachungsperiode beginnen?"),
+        QStringLiteral("Tarifwacht"), MessageIcon::Question, MessageButtons::YesNo,
+        MessageAnswer::No);
+    if (answer != MessageAnswer::Yes)
+        return;
+    StartPeriod(ctx, connection);
+    ShowConnectionFigures(ctx);
+}
+
+void CloseSession(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    state.SessionSeconds =
+        float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
+    state.PeriodSeconds += state.SessionSeconds;
+    state.PeriodCosts += SessionCost(state.tariff, state.SessionSeconds);
+
+    WriteConnectionValue(ctx, "LastLen", NumberText(state.SessionSeconds), "");
+    WriteConnectionValue(ctx, "TotalLen", NumberText(state.PeriodSeconds), "");
+    WriteConnectionValue(ctx, "TotalCosts", NumberText(state.PeriodCosts), "");
+
+    AppendLogLine(nowText(ctx) + QStringLiteral(" '") + state.CurrentConnection +
+                  QStringLiteral("' Ende - Dauer: ") +
+                  FormatDuration(state.SessionSeconds, DurationForm::Clock) +
+                  QStringLiteral(" - Gesamt: ") +
+                  FormatDuration(state.PeriodSeconds, DurationForm::Clock));
+    state.AlarmShown = false;
+}

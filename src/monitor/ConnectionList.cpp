@@ -1,0 +1,83 @@
+#include "monitor/ConnectionList.h"
+
+#include "accounting/Figures.h"
+#include "accounting/Periods.h"
+#include "accounting/TextFileCodec.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "monitor/Probe.h"
+#include "platform/Platform.h"
+#include "support/Paths.h"
+#include "support/RegistryAccess.h"
+#include "support/TextTemplates.h"
+
+#include <QFile>
+
+QStringList ReadFileLines(const QString& path)
+{
+    if (!FileExists(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = DecodeTextFile(file.readAll());
+    text.remove(QChar(10));
+    return text.split(QChar(13));
+}
+
+QStringList ListConnectionNames(Context& ctx)
+{
+    static const QString prefix = QStringLiteral("[Connections\\");
+    QStringList names;
+    for (const QString& line : ReadFileLines(ctx.state.DataFilePath)) {
+        if (line.size() >= prefix.size() + 1 && line.startsWith(prefix, Qt::CaseInsensitive) &&
+            line.endsWith(u']'))
+            names << line.mid(prefix.size(), line.size() - prefix.size() - 1);
+    }
+    return names;
+}
+
+void FillConnectionList(Context& ctx)
+{
+    MainView& view = ctx.view;
+    view.clearConnections();
+    const QStringList names = ListConnectionNames(ctx);
+    if (names.isEmpty())
+        return;
+    for (const QString& name : names)
+        if (!name.isEmpty())
+            view.addConnection(name);
+
+    const QString& current = ctx.state.CurrentConnection;
+    if (!current.isEmpty()) {
+        for (int i = 0; i < view.connectionCount(); ++i) {
+            if (view.connectionText(i) == current) {
+                SelectConnection(ctx, i);
+                return;
+            }
+        }
+        return;
+    }
+    if (view.connectionCount() > 0)
+        SelectConnection(ctx, 0);
+}
+
+void RegisterDialUpProfiles(Context& ctx)
+{
+    QStringList profiles;
+    RegListSubKeys(ctx.platform.registry, Hive::CurrentUser, QStringLiteral("remoteaccess\\Profile"),
+                   profiles);
+    const QStringList known = ListConnectionNames(ctx);
+    for (qsizetype i = 1; i < profiles.size(); ++i) {
+        const QString profile = SafeConnectionName(profiles.at(i));
+        if (!profile.isEmpty() && FindInList(profile, known, false, true) < 0)
+            StartPeriod(ctx, profile);
+    }
+}
+
+void SelectConnection(Context& ctx, int index)
+{
+    ctx.view.selectConnectionIndex(index);
+    ShowConnectionFigures(ctx);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "accounting/Tariff.h"
+#include "platform/ProbeMode.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The monitor's working state, shared by start-up, the tick, the accounting and the window.
+struct MonitorState {
+    QString DataFilePath;
+    QString SoundIniPath;
+    ProbeMode probeMode = ProbeMode::ProbeUnavailable;
+
+    QString ProbedConnection;         // this tick's answer; empty = offline
+    QString PreviousProbedConnection; // the previous tick's answer
+    QString CurrentConnection;        // of the running or the last session; never cleared
+
+    QDateTime SessionStart;
+    float SessionSeconds = 0;
+    float PeriodSeconds = 0; // completed sessions of the period
+    float PeriodCosts = 0;
+    Tariff tariff;
+
+    float AlarmSeconds = 0; // 0 = alarm off
+    bool AlarmShown = false;
+
+    bool StateShown = false;    // a tick has completed since start-up or the last new period
+    bool FirstTickDone = false; // no disconnect sound before it
+    bool BlinkPhase = false;
+
+    qint32 SoundEnabled = 0;
+    QString ConnectSoundFile;
+    QString DisconnectSoundFile;
+
+    bool TariffDialogOpen = false;
+
+    qint32 BannerOffset = 0;
+    qint32 BannerHalfWidth = 0;
+};

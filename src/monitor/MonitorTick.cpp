@@ -1,0 +1,172 @@
+#include "monitor/MonitorTick.h"
+
+#include "accounting/ConnectionLog.h"
+#include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
+#include "accounting/Figures.h"
+#include "accounting/Money.h"
+#include "accounting/Periods.h"
+#include "monitor/Alarm.h"
+#include "monitor/ConnectionList.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "monitor/Probe.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "support/ErrorReport.h"
+#include "support/OperationCode.h"
+#include "support/PlainNumber.h"
+#include "support/TickFailure.h"
+#include "ui/NotifyIcon.h"
+#include "ui/StatePictures.h"
+
+#include <new>
+
+namespace {
+
+const QString Title = QStringLiteral("Tarifwacht");
+
+void startSession(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    MainView& view = ctx.view;
+
+    // A switch straight from one connection to another: book the first before the second
+    // starts, or its time and money would be lost.
+    if (!state.PreviousProbedConnection.isEmpty()) {
+        HighlightFigures(ctx, false);
+        CloseSession(ctx);
+    }
+
+    state.CurrentConnection = state.ProbedConnection;
+    if (ReadConnectionValue(ctx, "FirstStart", "", "").isEmpty()) {
+        StartPeriod(ctx, state.CurrentConnection);
+    } else {
+        state.PeriodSeconds = float(PlainNumber(ReadConnectionValue(ctx, "TotalLen", "", "")));
+        view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", ""));
+        state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "", "")));
+    }
+    FillConnectionList(ctx);
+    HighlightFigures(ctx, true);
+    state.SessionStart = ctx.platform.clock.now();
+    AppendLogLine(NowText(ctx.platform.clock.now()) + QStringLiteral(" Start '") +
+                  state.CurrentConnection + u'\'');
+    view.setReport(1, NowText(ctx.platform.clock.now()));
+    WriteConnectionValue(ctx, "LastStart", NowText(ctx.platform.clock.now()), "");
+}
+
+void onlineTick(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    MainView& view = ctx.view;
+
+    SetOperationCode(2110);
+    if (state.ProbedConnection != state.PreviousProbedConnection)
+        startSession(ctx);
+
+    SetOperationCode(2300);
+    const QDateTime now = ctx.platform.clock.now();
+    state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, now));
+
+    SetOperationCode(2310);
+    CheckAlarm(ctx);
+
+    SetOperationCode(2380);
+    const QString sessionText = FormatDuration(state.SessionSeconds, DurationForm::Short);
+    const QString totalText =
+        FormatDuration(state.SessionSeconds + state.PeriodSeconds, DurationForm::Short);
+    TrayModify(ctx.platform.tray, StatePicture(true),
+               Title + QStringLiteral(": Mit ") + state.CurrentConnection +
+                   QStringLiteral(" online seit ") + sessionText + QStringLiteral(" - Gesamt: ") +
+                   totalText);
+    view.setWindowStateIcon(true);
+
+    SetOperationCode(2390);
+    view.setReport(2, sessionText);
+    SetOperationCode(2391);
+    view.setReport(5, FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
+    SetOperationCode(2392);
+    view.setReport(4, totalText);
+    SetOperationCode(2393);
+    view.setReport(6, FormatMoney(state.PeriodCosts +
+                                  SessionCost(state.tariff, state.SessionSeconds)));
+    SetOperationCode(2394);
+    view.setStatePicture(true);
+    SetOperationCode(2400);
+    view.setReport(0, state.BlinkPhase ? QStringLiteral("Online") : QString());
+    SetOperationCode(2450);
+}
+
+void offlineTick(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    MainView& view = ctx.view;
+
+    SetOperationCode(2510);
+    const bool changed = state.ProbedConnection != state.PreviousProbedConnection;
+    if (changed && state.StateShown) {
+        HighlightFigures(ctx, false);
+        CloseSession(ctx);
+    }
+    if (changed || !state.StateShown) {
+        TrayModify(ctx.platform.tray, StatePicture(false), Title + QStringLiteral(": Offline."));
+        view.setWindowStateIcon(false);
+        view.setReport(0, QStringLiteral("Offline"));
+        view.setStatePicture(false);
+    }
+}
+
+void runTick(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+
+    SetOperationCode(2000);
+    state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
+    if (!state.ProbedConnection.isEmpty())
+        onlineTick(ctx);
+    else
+        offlineTick(ctx);
+
+    SetOperationCode(2800);
+    state.PreviousProbedConnection = state.ProbedConnection;
+    state.BlinkPhase = !state.BlinkPhase;
+    state.StateShown = true;
+
+    SetOperationCode(2900);
+    UpdateListEnabled(ctx);
+
+    SetOperationCode(2910);
+    state.FirstTickDone = true;
+}
+
+} // namespace
+
+void MonitorTick(Context& ctx)
+{
+    int number = 0;
+    QString text;
+    try {
+        runTick(ctx);
+        return;
+    } catch (const TickFailure& failure) {
+        number = failure.number();
+        text = failure.text();
+    } catch (const std::bad_alloc&) {
+        number = 7;
+        text = QStringLiteral("Nicht genügend Speicher");
+    } catch (const std::exception& e) {
+        number = 5;
+        text = QStringLiteral("Unerwarteter Fehler: ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        number = 5;
+        text = QStringLiteral("Unerwarteter Fehler");
+    }
+    ctx.errorReport.show(number, text);
+}
+
+void UpdateListEnabled(Context& ctx)
+{
+    ctx.view.setConnectionListEnabled(ctx.state.ProbedConnection.isEmpty() &&
+                                      ctx.view.connectionCount() > 0);
+}

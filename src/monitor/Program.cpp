@@ -1,0 +1,92 @@
+#include "monitor/Program.h"
+
+#include "accounting/Figures.h"
+#include "accounting/Periods.h"
+#include "monitor/ConnectionList.h"
+#include "monitor/MainView.h"
+#include "monitor/Probe.h"
+#include "platform/ConnectionState.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "platform/RandomSource.h"
+#include "platform/SingleInstance.h"
+#include "platform/Tray.h"
+#include "support/OperationCode.h"
+#include "support/Paths.h"
+#include "ui/MainCommands.h"
+#include "ui/NotifyIcon.h"
+#include "ui/StatePictures.h"
+
+#include <cmath>
+
+Program::Program(Platform& platform, MainView& view, ErrorReport& errorReport, QObject* parent)
+    : QObject(parent), m_ctx{platform, m_state, view, errorReport}, m_tickTimer(m_ctx)
+{
+}
+
+bool Program::isAutostart(const QStringList& arguments)
+{
+    // The command line as one text, as the autostart entry passes it.
+    return arguments.join(u' ').trimmed().toUpper() == QStringLiteral("/AUTOSTART");
+}
+
+Program::StartResult Program::Form_Load(const QStringList& arguments)
+{
+    Platform& platform = m_ctx.platform;
+    MainView& view = m_ctx.view;
+    const QString title = QStringLiteral("Tarifwacht");
+
+    SetOperationCode(1000);
+    m_state.DataFilePath = AppFolder() + QStringLiteral("Tarifwacht.dll");
+    m_state.SoundIniPath = AppFolder() + QStringLiteral("Sound.ini");
+
+    platform.random.seedFromTimeOfDay();
+    m_state.BannerHalfWidth = qint32(std::nearbyint(view.bannerWidthTwips() / 2.0));
+    platform.random.seedFromTimeOfDay();
+    m_state.BannerOffset = qint32(std::nearbyint(platform.random.next() * m_state.BannerHalfWidth));
+
+    if (!platform.instance.acquire()) {
+        platform.dialogs.messageBox(title + QStringLiteral(" wird bereits ausgeführt."), title,
+                                    MessageIcon::Exclamation, MessageButtons::Ok,
+                                    MessageAnswer::Ok);
+        return StartResult::AlreadyRunning;
+    }
+
+    m_state.probeMode = DetectProbeMode(platform.connection);
+    if (m_state.probeMode == ProbeMode::ProbeUnavailable) {
+        const QChar cr(13);
+        platform.dialogs.messageBox(
+            QStringLiteral("Ihr System ist nicht aktuell genug:") + cr + cr +
+                QStringLiteral("Die Quelle des Verbindungszustands ist nicht verfügbar: ") +
+                platform.connection.description(),
+            title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
+        return StartResult::NoConnectionSource;
+    }
+
+    connect(&platform.tray, &Tray::mouseMessage, this,
+            [this](int message) { TrayWindowProc(m_ctx, message); });
+    TrayAdd(platform.tray, ProgramIcon(), title);
+    HighlightFigures(m_ctx, false);
+
+    if (isAutostart(arguments))
+        view.hideWindow();
+    else
+        view.showWindow();
+
+    RegisterDialUpProfiles(m_ctx);
+    FillConnectionList(m_ctx);
+    m_tickTimer.setEnabled(true);
+    return StartResult::Running;
+}
+
+void Program::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_tickTimer.setEnabled(false);
+    TrayRemove(m_ctx.platform.tray);
+    disconnect(&m_ctx.platform.tray, &Tray::mouseMessage, this, nullptr);
+    if (!m_state.ProbedConnection.isEmpty())
+        CloseSession(m_ctx);
+}

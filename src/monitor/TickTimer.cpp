@@ -1,0 +1,41 @@
+#include "monitor/TickTimer.h"
+
+#include "monitor/Banner.h"
+#include "monitor/Context.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorTick.h"
+#include "support/OperationCode.h"
+
+TickTimer::TickTimer(Context& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
+{
+    m_timer.setInterval(1000);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TickTimer::Tick_Timer);
+}
+
+void TickTimer::setEnabled(bool enabled)
+{
+    if (enabled)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void TickTimer::Tick_Timer()
+{
+    SetOperationCode(9000);
+    m_pointerTicks = (m_pointerTicks + 1) % 4096;
+    SetOperationCode(9010);
+    if (m_pointerTicks % 4 == 0)
+        m_ctx.view.setBannerPointerFrame(0);
+    else if (m_pointerTicks % 4 == 1)
+        m_ctx.view.setBannerPointerFrame(1);
+    SetOperationCode(9020);
+    m_scrollTicks = (m_scrollTicks + 1) % 4;
+    SetOperationCode(9030);
+    if (m_scrollTicks == 1)
+        ScrollBanner(m_ctx);
+    SetOperationCode(9040);
+    MonitorTick(m_ctx);
+    SetOperationCode(9099);
+}

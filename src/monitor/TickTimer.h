@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+struct Context;
+
+// The once-a-second timer of the main window: the banner's pointer and scroll steps, then
+// the monitor tick.
+class TickTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TickTimer(Context& ctx, QObject* parent = nullptr);
+
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_timer.isActive(); }
+
+    // One tick, as the timer runs it.
+    void Tick_Timer();
+
+private:
+    Context& m_ctx;
+    QTimer m_timer;
+    int m_pointerTicks = 0;
+    int m_scrollTicks = 0;
+};

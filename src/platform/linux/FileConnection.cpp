@@ -1,0 +1,67 @@
+#include "platform/linux/FileConnection.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+
+FileConnection::FileConnection(QString stateFile, QString profilesFile)
+    : m_stateFile(std::move(stateFile)), m_profilesFile(std::move(profilesFile))
+{
+}
+
+ProbeMode FileConnection::capability()
+{
+    if (m_stateFile.isEmpty() || !QFileInfo(m_stateFile).dir().exists())
+        return ProbeMode::ProbeUnavailable;
+    return ProbeMode::ProbeNamed;
+}
+
+bool FileConnection::query(QString* rawName)
+{
+    QFile file(m_stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Only the first line matters; a name is short, so a bounded read is enough.
+    QByteArray line = file.read(4096);
+    const qsizetype end = line.indexOf('\n');
+    if (end >= 0)
+        line.truncate(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        return false;
+    if (rawName)
+        *rawName = QString::fromUtf8(line);
+    return true;
+}
+
+bool FileConnection::hangUp()
+{
+    QFile file(m_stateFile);
+    if (!file.exists())
+        return false;
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+QStringList FileConnection::profileNames()
+{
+    QStringList names;
+    if (m_profilesFile.isEmpty())
+        return names;
+    QFile file(m_profilesFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            names << QString::fromUtf8(line);
+    }
+    return names;
+}
+
+QString FileConnection::description() const
+{
+    return QStringLiteral("die Zustandsdatei %1").arg(m_stateFile.isEmpty() ? QStringLiteral("(kein Pfad)") : m_stateFile);
+}

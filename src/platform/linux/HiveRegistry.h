@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class ConnectionState;
+
+// The registry kept in one JSON file of our own. Key paths and value names are compared
+// without regard to letter case and keep the spelling first used. The file is read on every
+// call and replaced atomically on every change, so nothing is held between calls and several
+// instances on the same file agree. The dial-up profiles key is not stored: its subkeys are
+// the connection-state backend's profile names.
+class HiveRegistry : public Registry {
+public:
+    HiveRegistry(QString hiveFile, ConnectionState* dialUpSource);
+
+    // $XDG_CONFIG_HOME/Tarifwacht/registry.json
+    static QString defaultHiveFile();
+
+    bool hasValue(Hive hive, const QString& keyPath, const QString& valueName) override;
+    QString getString(Hive hive, const QString& keyPath, const QString& valueName) override;
+    void putValue(Hive hive, const QString& keyPath, const QString& valueName, const QString& data,
+                  quint32 type) override;
+    void dropValue(Hive hive, const QString& keyPath, const QString& valueName) override;
+    QStringList subKeys(Hive hive, const QString& keyPath) override;
+
+private:
+    // Keys served by something other than the file. The autostart Run key is meant to join
+    // here later, mapped onto XDG autostart entries; every operation already asks this first.
+    enum class Mapping { None, DialUpProfiles };
+    static Mapping mappingFor(Hive hive, const QStringList& parts);
+
+    QJsonObject load() const;
+    void save(const QJsonObject& root) const;
+
+    QString m_hiveFile;
+    ConnectionState* m_dialUpSource;
+};

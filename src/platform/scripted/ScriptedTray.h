@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Tray.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Records what the program does with its icon; tests emit mouseMessage themselves.
+class ScriptedTray : public Tray {
+public:
+    bool shown = false;
+    QString tip;
+    qint64 iconKey = 0;
+    QStringList calls; // "add", "modify", "remove"
+    std::function<void()> onModify; // may throw to simulate a failing call
+
+    void add(const QIcon& icon, const QString& newTip) override
+    {
+        calls << QStringLiteral("add");
+        shown = true;
+        iconKey = icon.cacheKey();
+        tip = newTip;
+    }
+    void modify(const QIcon& icon, const QString& newTip) override
+    {
+        calls << QStringLiteral("modify");
+        if (onModify)
+            onModify();
+        iconKey = icon.cacheKey();
+        tip = newTip;
+    }
+    void remove() override
+    {
+        calls << QStringLiteral("remove");
+        shown = false;
+    }
+};
