@@ -1,4 +1,92 @@
-int main()
+#include "app/SignalBridge.h"
+#include "monitor/Program.h"
+#include "platform/Platform.h"
+#include "platform/linux/ConnectionSource.h"
+#include "platform/linux/DesktopShell.h"
+#include "platform/linux/HiveRegistry.h"
+#include "platform/linux/LinuxSystemInfo.h"
+#include "platform/linux/LockFileInstance.h"
+#include "platform/linux/QtDialogs.h"
+#include "platform/linux/QtTray.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TimeSeededRandom.h"
+#include "support/ErrorReport.h"
+#include "support/Paths.h"
+#include "ui/MainController.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display the program still monitors and books, on the offscreen platform.
+bool chooseHeadless()
 {
-    return 0;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen")
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::fputs("Tarifwacht: keine Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY); "
+               "das Programm läuft ohne Fenster weiter.\n",
+               stderr);
+    return true;
+}
+
+[[noreturn]] void endAtOnce(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool headless = chooseHeadless();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString folder = AppFolder();
+    SystemClock clock;
+    const std::unique_ptr<ConnectionState> connection = MakeConnectionSource(
+        qEnvironmentVariable("TARIFWACHT_CONNECTION"), qEnvironmentVariable("TARIFWACHT_PROFILES"));
+    QtDialogs dialogs(headless);
+    DesktopShell shell;
+    LockFileInstance instance(folder);
+    LinuxSystemInfo system;
+    TimeSeededRandom random;
+    HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get());
+    QtTray tray;
+    Platform platform{clock,  *connection, dialogs, shell, instance,
+                      system, random,      registry, tray};
+    ErrorReport errorReport(dialogs, shell, system.osVersion(), MakerAddresses::load(), endAtOnce);
+
+    Main window;
+    Program program(platform, window, errorReport);
+    const auto unload = [&program] {
+        program.Form_Unload();
+        QApplication::quit();
+    };
+    MainController controller(window, program.context(), unload);
+
+    // The end of the desktop session and the termination signals end the program like the
+    // end of a Windows session: the shutdown books a running session.
+    SignalBridge signals_;
+    QObject::connect(&signals_, &SignalBridge::terminationRequested, &app, unload);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&](QSessionManager&) { unload(); });
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (program.Form_Load(arguments) != Program::StartResult::Running)
+        endAtOnce(1);
+    const int status = QApplication::exec();
+    program.Form_Unload();
+    return status;
 }

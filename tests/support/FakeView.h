@@ -1,0 +1,61 @@
+#pragma once
+
+#include "monitor/MainView.h"
+
+#include <QStringList>
+
+// The main window as plain data, for tests of the monitor and the accounting.
+class FakeView : public MainView {
+public:
+    QString reports[7];
+    bool statePictureOnline = false;
+    bool windowIconOnline = false;
+    int statePictureSets = 0;
+    bool highlighted = false;
+    QStringList connections;
+    int selected = -1;
+    bool listEnabled = true;
+    bool autoPing = false;
+    bool shown = false;
+    int bannerWidth = 14400;
+    int bannerLeft = 0;
+    int pointerFrame = -1;
+
+    void setReport(int index, const QString& text) override { reports[index] = text; }
+    QString report(int index) const override { return reports[index]; }
+    void setStatePicture(bool online) override
+    {
+        statePictureOnline = online;
+        ++statePictureSets;
+    }
+    void setWindowStateIcon(bool online) override { windowIconOnline = online; }
+    void setFiguresHighlighted(bool online) override { highlighted = online; }
+    void clearConnections() override
+    {
+        connections.clear();
+        selected = -1;
+    }
+    void addConnection(const QString& name) override { connections << name; }
+    int connectionCount() const override { return int(connections.size()); }
+    QString connectionText(int index) const override { return connections.value(index); }
+    int selectedConnectionIndex() const override { return selected; }
+    void selectConnectionIndex(int index) override { selected = index; }
+    void removeConnection(int index) override
+    {
+        connections.removeAt(index);
+        if (selected == index)
+            selected = -1;
+        else if (selected > index)
+            --selected;
+    }
+    void setConnectionListEnabled(bool enabled) override { listEnabled = enabled; }
+    bool connectionListEnabled() const override { return listEnabled; }
+    bool autoPingChecked() const override { return autoPing; }
+    void setAutoPingChecked(bool checked) override { autoPing = checked; }
+    void showWindow() override { shown = true; }
+    void hideWindow() override { shown = false; }
+    bool windowShown() const override { return shown; }
+    int bannerWidthTwips() const override { return bannerWidth; }
+    void setBannerLeft(int twips) override { bannerLeft = twips; }
+    void setBannerPointerFrame(int frame) override { pointerFrame = frame; }
+};
