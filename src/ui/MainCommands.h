@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+struct Context;
+
+// What the commands of the main window need that lies outside the monitor and the accounting:
+// ending the program, the about dialog, the help and the tariff dialog.
+struct MainActions {
+    std::function<void()> unload;
+    std::function<void()> showInfo;
+    std::function<void()> showHelp;
+    std::function<void()> openTariffDialog;
+};
+
+// True if a command that changes a connection's record may run now; otherwise tells the user
+// why not.
+bool BtnAllowed(Context& ctx);
+
+// The buttons of the main window, by their index 0 to 9.
+void Command1_Click(Context& ctx, int index, const MainActions& actions);
+
+// The tray icon's click: brings the main window back, unless the tariff dialog is open.
+void RestoreMainWindow(Context& ctx);
+
+// A mouse message from the tray icon (513 left down, 515 left double click, 516 right down,
+// 518 right double click).
+void TrayWindowProc(Context& ctx, int mouseMessage);
