@@ -1,0 +1,145 @@
+#include "monitor/Probe.h"
+#include "platform/linux/ConnectionSource.h"
+#include "platform/linux/FileConnection.h"
+#include "platform/linux/RouteConnection.h"
+#include "platform/scripted/ScriptedConnection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProbe : public QObject {
+    Q_OBJECT
+private slots:
+    void namedRules_data();
+    void namedRules();
+    void basicModeNamesNothing();
+    void fileSource();
+    void routeTable_data();
+    void routeTable();
+    void sourceChoice_data();
+    void sourceChoice();
+};
+
+void TestProbe::namedRules_data()
+{
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("dial-up entry") << "MeinProvider" << "MeinProvider";
+    QTest::newRow("offline") << "" << "";
+    QTest::newRow("LAN- prefix") << "LAN-Verbindung" << "";
+    QTest::newRow("lan- in any case") << "lan-xyz" << "";
+    QTest::newRow("LAN with a blank is a name") << "LAN Verbindung" << "LAN Verbindung";
+    QTest::newRow("cut at the first NUL") << QString::fromUtf8("Mobil\0Rest", 10) << "Mobil";
+    QTest::newRow("LAN- test before the cut") << QString::fromUtf8("LAN-\0x", 6) << "";
+    QTest::newRow("NUL inside the prefix") << QString::fromUtf8("LA\0N-x", 6) << "LA";
+    QTest::newRow("trailing blanks kept") << "Provider  " << "Provider  ";
+    QTest::newRow("line break cannot reach a file") << "Evil\r\n[Connections\\X]"
+                                                    << "Evil  [Connections\\X)";
+    QTest::newRow("cut to the 888-character buffer") << QString(900, u'a') << QString(888, u'a');
+}
+
+void TestProbe::namedRules()
+{
+    QFETCH(QString, reported);
+    QFETCH(QString, expected);
+    ScriptedConnection connection;
+    connection.name = reported;
+    QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeNamed), expected);
+}
+
+void TestProbe::basicModeNamesNothing()
+{
+    ScriptedConnection connection;
+    connection.mode = ProbeMode::ProbeBasic;
+    connection.name = "LAN-Verbindung";
+    QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeBasic), QStringLiteral("Standard-Verbindung"));
+    connection.name.clear();
+    QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeBasic), QString());
+}
+
+void TestProbe::fileSource()
+{
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    const QString profiles = dir.path() + "/profiles";
+    FileConnection source(state, profiles);
+    QCOMPARE(source.capability(), ProbeMode::ProbeNamed);
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString()); // missing file
+
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write(state, "Mobil Surf\r\nzweite Zeile\n");
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QStringLiteral("Mobil Surf"));
+    write(state, "lan-eth0\n");
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString());
+    write(state, "Müller-Funk");
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QStringLiteral("Müller-Funk"));
+
+    QVERIFY(HangUp(source));
+    QCOMPARE(QFile(state).size(), 0);
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString());
+
+    write(profiles, "P1\r\n\nQ 2\n");
+    QCOMPARE(source.profileNames(), (QStringList{"P1", "Q 2"}));
+
+    FileConnection nowhere(dir.path() + "/no/such/folder/state", {});
+    QCOMPARE(nowhere.capability(), ProbeMode::ProbeUnavailable);
+}
+
+void TestProbe::routeTable_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<bool>("online");
+    const QByteArray header =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    QTest::newRow("default route") << header + "ppp0\t00000000\t0100000A\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                   << true;
+    QTest::newRow("only a local net") << header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+                                      << false;
+    QTest::newRow("default route not up") << header + "ppp0\t00000000\t0100000A\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                          << false;
+    QTest::newRow("empty table") << header << false;
+}
+
+void TestProbe::routeTable()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(bool, online);
+    QTemporaryDir dir;
+    QFile file(dir.path() + "/route");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(table);
+    file.close();
+    RouteConnection source(file.fileName());
+    QCOMPARE(source.capability(), ProbeMode::ProbeBasic);
+    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeBasic),
+             online ? QStringLiteral("Standard-Verbindung") : QString());
+    QCOMPARE(RouteConnection(dir.path() + "/missing").capability(), ProbeMode::ProbeUnavailable);
+}
+
+void TestProbe::sourceChoice_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("route") << "route" << int(ProbeMode::ProbeBasic);
+    QTest::newRow("file") << "file:/tmp/tarifwacht-state" << int(ProbeMode::ProbeNamed);
+    QTest::newRow("file without a path") << "file:" << int(ProbeMode::ProbeUnavailable);
+    QTest::newRow("unknown value") << "modem" << int(ProbeMode::ProbeUnavailable);
+}
+
+void TestProbe::sourceChoice()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, mode);
+    const auto source = MakeConnectionSource(setting, {});
+    QCOMPARE(int(DetectProbeMode(*source)), mode);
+    if (mode == int(ProbeMode::ProbeUnavailable))
+        QVERIFY(!source->description().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProbe)
+#include "tst_probe.moc"

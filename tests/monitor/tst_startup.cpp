@@ -1,0 +1,111 @@
+#include "LogicFixture.h"
+
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void autostartSwitch_data();
+    void autostartSwitch();
+    void secondCopyRefused();
+    void missingConnectionSourceRefused();
+    void startUpOrderAndProfiles();
+    void shutdownBooksRunningSession();
+    void shutdownOfflineWritesNothing();
+};
+
+void TestStartup::autostartSwitch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("upper case") << QStringList{"/AUTOSTART"} << true;
+    QTest::newRow("lower case") << QStringList{"/autostart"} << true;
+    QTest::newRow("between blanks") << QStringList{"  /AutoStart "} << true;
+    QTest::newRow("with a further argument") << QStringList{"/AUTOSTART", "x"} << false;
+    QTest::newRow("another switch") << QStringList{"/START"} << false;
+}
+
+void TestStartup::autostartSwitch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, hidden);
+    LogicFixture f;
+    f.start(arguments);
+    QCOMPARE(f.view.shown, !hidden);
+    QVERIFY(f.tray.shown);
+}
+
+void TestStartup::secondCopyRefused()
+{
+    LogicFixture f;
+    f.instance.available = false;
+    QCOMPARE(f.program->Form_Load({}), Program::StartResult::AlreadyRunning);
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    QCOMPARE(f.dialogs.boxes[0].text, QStringLiteral("Tarifwacht wird bereits ausgeführt."));
+    QCOMPARE(f.dialogs.boxes[0].icon, MessageIcon::Exclamation);
+    QVERIFY(f.tray.calls.isEmpty());
+    QVERIFY(!f.program->tickTimer().isEnabled());
+    QVERIFY(!QFile::exists(f.path("Tarifwacht.dll")));
+}
+
+void TestStartup::missingConnectionSourceRefused()
+{
+    LogicFixture f;
+    f.connection.mode = ProbeMode::ProbeUnavailable;
+    QCOMPARE(f.program->Form_Load({}), Program::StartResult::NoConnectionSource);
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    QVERIFY(f.dialogs.boxes[0].text.startsWith(QStringLiteral("Ihr System ist nicht aktuell genug:\r\r")));
+    QVERIFY(f.dialogs.boxes[0].text.endsWith(QStringLiteral("Testquelle")));
+    QCOMPARE(f.dialogs.boxes[0].icon, MessageIcon::Critical);
+    QVERIFY(f.tray.calls.isEmpty());
+}
+
+void TestStartup::startUpOrderAndProfiles()
+{
+    LogicFixture f;
+    f.connection.profiles = {"P", "Q", "known"};
+    f.writeFile("Tarifwacht.dll", "[Connections\\KNOWN]\r\nFirstStart=01.01.2026 00:00:00\r\n");
+    f.random.value = 0.25;
+    f.start();
+    QCOMPARE(f.state().DataFilePath, f.path("Tarifwacht.dll"));
+    QCOMPARE(f.state().SoundIniPath, f.path("Sound.ini"));
+    QCOMPARE(f.state().BannerHalfWidth, 7200);
+    QCOMPARE(f.state().BannerOffset, 1800);
+    QCOMPARE(f.random.seeds, 2);
+    QCOMPARE(f.tray.tip, QStringLiteral("Tarifwacht"));
+    QCOMPARE(f.view.connections, (QStringList{"KNOWN", "P", "Q"}));
+    QCOMPARE(f.view.selected, 0);
+    const QStringList log = f.logLines();
+    QCOMPARE(log.size(), 2);
+    QVERIFY(log[0].endsWith(QStringLiteral("Zähler initialisiert für 'P'")));
+    QVERIFY(log[1].endsWith(QStringLiteral("Zähler initialisiert für 'Q'")));
+}
+
+void TestStartup::shutdownBooksRunningSession()
+{
+    LogicFixture f;
+    f.start();
+    f.goOnline("X");
+    f.tick();
+    f.clock.advance(42);
+    f.program->Form_Unload();
+    f.program->Form_Unload(); // a second request books nothing twice
+    QVERIFY(!f.program->tickTimer().isEnabled());
+    QVERIFY(!f.tray.shown);
+    QCOMPARE(f.stored("X", "LastLen"), QStringLiteral("42"));
+    QCOMPARE(f.logLines().filter(QStringLiteral("Ende - Dauer: 0:00:42")).size(), 1);
+}
+
+void TestStartup::shutdownOfflineWritesNothing()
+{
+    LogicFixture f;
+    f.start();
+    f.tick();
+    f.program->Form_Unload();
+    QVERIFY(f.logLines().isEmpty());
+    QVERIFY(!QFile::exists(f.path("Tarifwacht.dll")));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
