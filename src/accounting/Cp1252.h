@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The Windows-1252 code page, for text files brought over from Windows machines. Kept here
+// rather than taken from ICU so that every byte round-trips and unmappable characters become
+// "?" instead of a control character.
+
+// Every byte maps to one character; the five bytes the code page leaves undefined map to the
+// C1 control of the same value, as Windows does.
+QString DecodeCp1252(QByteArrayView bytes);
+
+// Characters outside the code page become "?".
+QByteArray EncodeCp1252(QStringView text);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Reading and writing of profile files (sections in square brackets, "key=value" lines) with
+// the rules of the Windows private-profile functions, because data files move between
+// Windows and Linux machines. Every call reads the whole file; every write replaces it
+// atomically. Lines that a write does not touch keep their bytes and their line ends.
+
+// The forms of section names, key names and values that a profile file can carry. Control
+// characters become blanks; in section names "]" becomes ")", in key names "=" becomes a
+// blank. The mapping works character by character, so "Connections\" + ProfileSafeName(n)
+// equals ProfileSafeName("Connections\" + n). Reads and writes apply it themselves; other
+// code uses it to compare names with what it finds in a file.
+QString ProfileSafeName(const QString& name);
+QString ProfileSafeKey(const QString& key);
+QString ProfileSafeValue(const QString& value);
+
+// The value of key in section of file, or defaultValue when the file, the section or the key
+// does not exist or the file cannot be read. At most 32,766 characters are returned.
+QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                          const QString& file);
+
+// Sets key to value in section of file, creating the file, the section or the key as needed.
+// Without a key, removes the section with all its lines; with a key but without a value,
+// removes that key. Returns false, leaving the file as it was, when the file cannot be read
+// or replaced, or when the key cannot be carried by the format (empty, or starting with "["
+// or ";").
+bool WriteProfileString(const QString& section, const std::optional<QString>& key,
+                        const std::optional<QString>& value, const QString& file);
+
+// Removes every section of that name, from its header up to the next header.
+bool RemoveProfileSection(const QString& section, const QString& file);
