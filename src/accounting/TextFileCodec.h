@@ -5,5 +5,4 @@
 
 // Text files are UTF-8; one that is not valid UTF-8 (brought over from an old Windows
 // machine) is Windows-1252.
-QString DecodeTextFile(const QByteArray& bytes, bool* isUtf8 = nullptr);
-QByteArray EncodeTextFile(const QString& text, bool utf8);
+QString DecodeTextFile(const QByteArray& bytes);
