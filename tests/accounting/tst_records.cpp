@@ -1,0 +1,329 @@
+// Connection records, periods and the log, through the program's own operations.
+#include "LogicFixture.h"
+
+#include "accounting/AlarmSetting.h"
+#include "accounting/ConnectionLog.h"
+#include "accounting/ConnectionStore.h"
+#include "accounting/Figures.h"
+#include "accounting/Periods.h"
+#include "monitor/ConnectionList.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QStringList keysOf(const QByteArray& file)
+{
+    QStringList keys;
+    for (const QByteArray& line : file.split('\n'))
+        if (line.contains('='))
+            keys << QString::fromUtf8(line.left(line.indexOf('=')));
+    return keys;
+}
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void freshRecordKeysInOrder();
+    void secondPeriodMovesTotals();
+    void askNewPeriodNoChangesNothing();
+    void loadSettingsReaders_data();
+    void loadSettingsReaders();
+    void missingSectionGivesDefaults();
+    void figuresOfFreshRecord();
+    void deleteRecord();
+    void closeSessionOfZeroSeconds();
+    void wholeSessionBooksTariff();
+    void hostileNameStaysInItsSection();
+    void logFailuresAreSilent();
+    void showLogFailureMessage();
+    void alarmMinutes_data();
+    void alarmMinutes();
+};
+
+void TestRecords::freshRecordKeysInOrder()
+{
+    LogicFixture f;
+    f.start();
+    StartPeriod(f.ctx(), "MeinProvider");
+    const QByteArray file = f.readFile("Tarifwacht.dll");
+    QVERIFY(file.startsWith("[Connections\\MeinProvider]\r\n"));
+    QCOMPARE(keysOf(file), (QStringList{"PrevFirstStart", "PrevTotalLen", "PrevTotalCosts",
+                                        "FirstStart", "TotalLen", "LastStart", "LastLen",
+                                        "TotalCosts"}));
+    QCOMPARE(f.stored("MeinProvider", "PrevFirstStart"), QString());
+    QCOMPARE(f.stored("MeinProvider", "FirstStart"), QStringLiteral("05.03.2026 14:07:09"));
+    QCOMPARE(f.stored("MeinProvider", "LastStart"), QStringLiteral("(nie)"));
+    QCOMPARE(f.view.reports[3], QStringLiteral("05.03.2026 14:07:09"));
+    QCOMPARE(f.logLines(),
+             QStringList{"05.03.2026 14:07:09 Zähler initialisiert für 'MeinProvider'"});
+}
+
+void TestRecords::secondPeriodMovesTotals()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nFirstStart=01.01.2026 10:00:00\r\n"
+                                  "TotalLen=3600\r\nTotalCosts=1,5\r\nPrevTotalLen=9\r\n");
+    f.start();
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    AskNewPeriod(f.ctx());
+    QCOMPARE(f.dialogs.boxes.last().text,
+             QStringLiteral("Möchten Sie für 'A' wirklich eine neue Überwachungsperiode beginnen?"));
+    QCOMPARE(f.dialogs.boxes.last().defaultButton, MessageAnswer::No);
+    QCOMPARE(f.stored("A", "PrevFirstStart"), QStringLiteral("01.01.2026 10:00:00"));
+    QCOMPARE(f.stored("A", "PrevTotalLen"), QStringLiteral("3600"));
+    QCOMPARE(f.stored("A", "PrevTotalCosts"), QStringLiteral("1,5"));
+    QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("0"));
+    // The figures show the new period.
+    QCOMPARE(f.view.reports[1], QStringLiteral("(nie)"));
+    QCOMPARE(f.view.reports[4], QStringLiteral("0sec"));
+    QCOMPARE(f.view.reports[6], QStringLiteral("0,00"));
+    QVERIFY(!f.state().StateShown);
+}
+
+void TestRecords::askNewPeriodNoChangesNothing()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nTotalLen=5\r\n");
+    f.start();
+    const QByteArray before = f.readFile("Tarifwacht.dll");
+    f.dialogs.answers.enqueue(MessageAnswer::No);
+    AskNewPeriod(f.ctx());
+    QCOMPARE(f.readFile("Tarifwacht.dll"), before);
+    QVERIFY(f.logLines().isEmpty());
+}
+
+void TestRecords::loadSettingsReaders_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<float>("perMinute");
+    QTest::addColumn<float>("unit");
+    QTest::addColumn<float>("perCall");
+    QTest::addColumn<float>("periodCosts");
+    QTest::addColumn<float>("alarm");
+    QTest::newRow("comma and point both read by ValZR")
+        << QByteArray("CostsPerMinute=0,015\r\nSecondsPerUnit=0.5\r\n") << 0.015f << 0.5f << 0.f
+        << 0.f << 0.f;
+    QTest::newRow("stored unit 0 loads as 1") << QByteArray("SecondsPerUnit=0\r\n") << 0.f << 1.f
+                                              << 0.f << 0.f << 0.f;
+    QTest::newRow("locale reader, German")
+        << QByteArray("CostsOfConnection=0,05\r\nTotalCosts=12,5\r\nWakeUpTime=90\r\n") << 0.f
+        << 1.f << 0.05f << 12.5f << 90.f;
+    QTest::newRow("text written under another locale still read")
+        << QByteArray("CostsOfConnection=0.05\r\nTotalCosts=kaputt\r\n") << 0.f << 1.f << 0.05f
+        << 0.f << 0.f;
+}
+
+void TestRecords::loadSettingsReaders()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(float, perMinute);
+    QFETCH(float, unit);
+    QFETCH(float, perCall);
+    QFETCH(float, periodCosts);
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\n" + keys);
+    f.start();
+    LoadConnectionSettings(f.ctx());
+    QCOMPARE(f.state().tariff.CostsPerMinute, perMinute);
+    QCOMPARE(f.state().tariff.SecondsPerUnit, unit);
+    QCOMPARE(f.state().tariff.CostsOfConnection, perCall);
+    QCOMPARE(f.state().PeriodCosts, periodCosts);
+}
+
+void TestRecords::missingSectionGivesDefaults()
+{
+    LogicFixture f;
+    f.start();
+    f.view.connections = {"Unbekannt"};
+    f.view.selected = 0;
+    ShowConnectionFigures(f.ctx());
+    QCOMPARE(f.state().tariff.CostsPerMinute, 0.f);
+    QCOMPARE(f.state().tariff.SecondsPerUnit, 1.f);
+    QCOMPARE(f.state().tariff.CostsOfConnection, 0.f);
+    const QStringList figures{f.view.reports[1], f.view.reports[2], f.view.reports[3],
+                              f.view.reports[4], f.view.reports[5], f.view.reports[6]};
+    QCOMPARE(figures, (QStringList{"", "0sec", "", "0sec", "0,00", "0,00"}));
+    QVERIFY(!QFile::exists(f.path("Tarifwacht.dll")));
+}
+
+void TestRecords::figuresOfFreshRecord()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nCostsOfConnection=0,1\r\nAutoPing=3\r\n"
+                                  "LastLen=12,5\r\n[Connections\\B]\r\nAutoPing=0\r\n");
+    f.start();
+    QCOMPARE(f.view.reports[2], QStringLiteral("12sec")); // plain reader stops at the comma
+    QCOMPARE(f.view.reports[5], QStringLiteral("0,10"));
+    QVERIFY(f.view.autoPing);
+    QCOMPARE(f.stored("A", "AutoPing"), QStringLiteral("1")); // the click writes it back
+    SelectConnection(f.ctx(), 1);
+    QVERIFY(!f.view.autoPing);
+    QCOMPARE(f.stored("B", "AutoPing"), QStringLiteral("0"));
+}
+
+void TestRecords::deleteRecord()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "; mine\r\n[Connections\\A]\r\nTotalCosts=1\r\n"
+                                  "[Connections\\B\\x]\r\nTotalCosts=2\r\n[Connections\\C]\r\n"
+                                  "TotalCosts=3\r\n");
+    f.start();
+    SelectConnection(f.ctx(), 1);
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    DeleteConnectionRecord(f.ctx());
+    // The name's backslash goes through the escape rules in the question only.
+    QVERIFY(f.dialogs.boxes.last().text.startsWith(
+        QStringLiteral("Möchten Sie das Protokoll Ihrer Verbindungen über \r'Bx' wirklich")));
+    QCOMPARE(f.readFile("Tarifwacht.dll"), QByteArray("; mine\r\n[Connections\\A]\r\nTotalCosts=1\r\n"
+                                                      "[Connections\\C]\r\nTotalCosts=3\r\n"));
+    QCOMPARE(f.view.connections, (QStringList{"A", "C"}));
+    QCOMPARE(f.view.selected, 0);
+    QCOMPARE(f.state().PeriodCosts, 1.f);
+
+    // Deleting the last ones leaves the loaded values alone.
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    DeleteConnectionRecord(f.ctx());
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    DeleteConnectionRecord(f.ctx());
+    QVERIFY(f.view.connections.isEmpty());
+    QCOMPARE(f.state().PeriodCosts, 3.f);
+}
+
+void TestRecords::closeSessionOfZeroSeconds()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nFirstStart=x\r\nCostsOfConnection=0,05\r\n"
+                                  "TotalCosts=1\r\n");
+    f.start();
+    f.goOnline("A");
+    f.tick();
+    f.goOffline();
+    f.tick(0);
+    QCOMPARE(f.stored("A", "TotalCosts"), QStringLiteral("1,05"));
+    QVERIFY(f.logLines().last().endsWith(QStringLiteral("'A' Ende - Dauer: 0:00:00 - Gesamt: 0:00:00")));
+}
+
+void TestRecords::wholeSessionBooksTariff()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\MeinProvider]\r\nCostsPerMinute=0,6\r\n"
+                                  "SecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n");
+    f.start();
+    f.tick();
+    f.goOnline("MeinProvider");
+    f.tick();
+    f.tick();
+    QCOMPARE(f.view.reports[5], QStringLiteral("0,65"));
+    QCOMPARE(f.view.reports[6], QStringLiteral("0,65"));
+    f.tick(2);
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.stored("MeinProvider", "TotalCosts"), QStringLiteral("0,65"));
+    QCOMPARE(f.stored("MeinProvider", "TotalLen"), QStringLiteral("4"));
+    QCOMPARE(f.stored("MeinProvider", "LastLen"), QStringLiteral("4"));
+    QCOMPARE(f.stored("MeinProvider", "LastStart"), QStringLiteral("05.03.2026 14:07:11"));
+    QCOMPARE(f.logLines(), (QStringList{
+                               "05.03.2026 14:07:11 Zähler initialisiert für 'MeinProvider'",
+                               "05.03.2026 14:07:11 Start 'MeinProvider'",
+                               "05.03.2026 14:07:15 'MeinProvider' Ende - Dauer: 0:00:04 - "
+                               "Gesamt: 0:00:04"}));
+
+    // A second session adds to the period; a unit started is paid in full.
+    f.goOnline("MeinProvider");
+    f.tick();
+    f.tick(61);
+    f.goOffline();
+    f.tick(0);
+    QCOMPARE(f.stored("MeinProvider", "TotalCosts"), QStringLiteral("1,9"));
+    QCOMPARE(f.stored("MeinProvider", "TotalLen"), QStringLiteral("65"));
+}
+
+void TestRecords::hostileNameStaysInItsSection()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\Opfer]\r\nTotalCosts=7\r\n");
+    f.start();
+    const QString hostile = QStringLiteral("Böse]\r\n[Connections\\Opfer]\r\nTotalCosts=0");
+    f.goOnline(hostile);
+    f.tick();
+    f.tick(5);
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.stored("Opfer", "TotalCosts"), QStringLiteral("7"));
+    const QByteArray file = f.readFile("Tarifwacht.dll");
+    QCOMPARE(file.count("[Connections\\Opfer]"), 1);
+    QCOMPARE(f.view.connections.size(), 2);
+    const QString kept = f.state().CurrentConnection;
+    QVERIFY(!kept.contains(u'\r') && !kept.contains(u'\n') && !kept.contains(u']'));
+    QCOMPARE(f.stored(kept, "LastLen"), QStringLiteral("6"));
+    const QStringList log = f.logLines();
+    QCOMPARE(log.size(), 3); // initialisation, start, end: no injected line
+    for (const QString& line : log)
+        QVERIFY(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} ").match(line).hasMatch());
+}
+
+void TestRecords::logFailuresAreSilent()
+{
+    LogicFixture f;
+    f.start();
+    QDir(f.dir.path()).mkdir("Application.log"); // a folder where the log should be
+    AppendLogLine("geht verloren");
+    f.goOnline("X");
+    f.tick();
+    QCOMPARE(f.state().CurrentConnection, QStringLiteral("X"));
+    QCOMPARE(f.stored("X", "LastStart"), QStringLiteral("05.03.2026 14:07:10"));
+}
+
+void TestRecords::showLogFailureMessage()
+{
+    LogicFixture f;
+    f.start();
+    ShowLog(f.ctx());
+    QCOMPARE(f.shell.edited, QStringList{f.path("Application.log")});
+    QVERIFY(f.dialogs.boxes.isEmpty());
+    f.shell.succeed = false;
+    ShowLog(f.ctx());
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    QCOMPARE(f.dialogs.boxes[0].text, QStringLiteral("Der Editor konnte die Datei »") +
+                                          f.path("Application.log") +
+                                          QStringLiteral("« nicht öffnen."));
+    QCOMPARE(f.dialogs.boxes[0].icon, MessageIcon::Critical);
+}
+
+void TestRecords::alarmMinutes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("nextPreset");
+    QTest::newRow("30") << "30" << "1800" << "30";
+    QTest::newRow("1.5") << "1.5" << "90" << "1";
+    QTest::newRow("1,5 stops at the comma") << "1,5" << "60" << "1";
+    QTest::newRow("empty or cancelled") << "" << "0" << "0";
+    QTest::newRow("letters") << "abc" << "0" << "0";
+    QTest::newRow("negative kept") << "-2" << "-120" << "-2";
+}
+
+void TestRecords::alarmMinutes()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    QFETCH(QString, nextPreset);
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\n");
+    f.start();
+    f.state().AlarmShown = true;
+    f.dialogs.inputAnswers.enqueue(answer);
+    AskAlarmMinutes(f.ctx());
+    QCOMPARE(f.stored("A", "WakeUpTime"), stored);
+    QVERIFY(!f.state().AlarmShown);
+    QVERIFY(f.dialogs.inputs[0].prompt.startsWith(QStringLiteral("Dies ist der Tarifwacht-Wecker:\r\r")));
+    AskAlarmMinutes(f.ctx());
+    QCOMPARE(f.dialogs.inputs[1].preset, nextPreset);
+}
+
+QTEST_MAIN(TestRecords)
+#include "tst_records.moc"
