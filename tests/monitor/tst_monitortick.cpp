@@ -82,7 +82,7 @@ void TestMonitorTick::statusWordBlinksAndListFollows()
         words << f.view.reports[0];
         QVERIFY(!f.view.listEnabled);
     }
-    QCOMPARE(words, (QStringList{"", "Online", "", "Online"}));
+    QCOMPARE(words, (QStringList{"Online", "", "Online", ""})); // the offline tick flipped the phase once
     f.goOffline();
     f.tick();
     QVERIFY(f.view.listEnabled);
