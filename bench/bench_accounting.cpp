@@ -1,0 +1,127 @@
+// Prints how long a session start, a session end and a log append take against large files.
+#include "FakeView.h"
+#include "ProgramEnded.h"
+
+#include "accounting/ConnectionLog.h"
+#include "monitor/Program.h"
+#include "platform/Platform.h"
+#include "platform/linux/HiveRegistry.h"
+#include "platform/scripted/ScriptedClock.h"
+#include "platform/scripted/ScriptedConnection.h"
+#include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedShell.h"
+#include "platform/scripted/ScriptedSystem.h"
+#include "platform/scripted/ScriptedTray.h"
+#include "support/ErrorReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void writeDataFile(const QString& path, int connections)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (int i = 0; i < connections; ++i) {
+        file.write(QStringLiteral("[Connections\\Anbieter %1]\r\n").arg(i).toUtf8());
+        file.write("PrevFirstStart=01.01.2026 00:00:00\r\nPrevTotalLen=12345\r\n"
+                   "PrevTotalCosts=12,5\r\nFirstStart=01.02.2026 00:00:00\r\nTotalLen=3600\r\n"
+                   "LastStart=05.03.2026 14:07:09\r\nLastLen=61\r\nTotalCosts=1,25\r\n"
+                   "WakeUpTime=0\r\nAutoPing=0\r\nCostsPerMinute=0,015\r\nSecondsPerUnit=60\r\n"
+                   "CostsOfConnection=0,05\r\n");
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void benchSessions(int connections)
+{
+    QTemporaryDir dir;
+    qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
+    writeDataFile(dir.path() + "/Tarifwacht.dll", connections);
+
+    ScriptedClock clock;
+    ScriptedConnection connection;
+    ScriptedDialogs dialogs;
+    ScriptedShell shell;
+    ScriptedInstance instance;
+    ScriptedSystemInfo system;
+    ScriptedRandom random;
+    HiveRegistry registry(dir.path() + "/registry.json", &connection);
+    ScriptedTray tray;
+    Platform platform{clock, connection, dialogs, shell, instance, system, random, registry, tray};
+    ErrorReport report(dialogs, shell, 0, {}, [](int code) { throw ProgramEnded{code}; });
+    FakeView view;
+    Program program(platform, view, report);
+    program.Form_Load({});
+    program.tickTimer().setEnabled(false);
+    program.tickTimer().Tick_Timer();
+
+    std::vector<double> starts, ends;
+    QElapsedTimer timer;
+    for (int round = 0; round < 15; ++round) {
+        connection.name = QStringLiteral("Anbieter %1").arg((round * 7) % connections);
+        clock.advance(1);
+        timer.start();
+        program.tickTimer().Tick_Timer();
+        starts.push_back(timer.nsecsElapsed() / 1e6);
+
+        clock.advance(30);
+        program.tickTimer().Tick_Timer();
+        connection.name.clear();
+        clock.advance(1);
+        timer.start();
+        program.tickTimer().Tick_Timer();
+        ends.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("%5d connections: session start %7.2f ms, session end %7.2f ms (median of %zu)\n",
+                connections, median(starts), median(ends), starts.size());
+}
+
+void benchLogAppend()
+{
+    QTemporaryDir dir;
+    qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
+    const QString line = QStringLiteral("05.03.2026 14:07:09 Start 'Anbieter 1'");
+    for (int lines : {0, 1000000}) {
+        QFile log(LogFilePath());
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const QByteArray chunk = QByteArray((line + "\r\n").toUtf8()).repeated(10000);
+        for (int i = 0; i < lines / 10000; ++i)
+            log.write(chunk);
+        log.close();
+        std::vector<double> times;
+        QElapsedTimer timer;
+        for (int i = 0; i < 200; ++i) {
+            timer.start();
+            AppendLogLine(line);
+            times.push_back(timer.nsecsElapsed() / 1e3);
+        }
+        std::printf("log append to a log of %7d lines: %7.1f us (median of %zu)\n", lines,
+                    median(times), times.size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int connections : {10, 100, 1000})
+        benchSessions(connections);
+    benchLogAppend();
+    return 0;
+}
