@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QTest>
 
-LogicFixture::LogicFixture(QLocale locale) : m_previousLocale(QLocale())
+LogicFixture::LogicFixture(QLocale locale, ConnectionState* connectionSource)
+    : m_previousLocale(QLocale())
 {
     QLocale::setDefault(locale);
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
-    registry = std::make_unique<HiveRegistry>(path(".registry.json"), &connection);
-    platform.reset(new Platform{clock, connection, dialogs, shell, instance, system, random,
+    ConnectionState& source = connectionSource ? *connectionSource : connection;
+    registry = std::make_unique<HiveRegistry>(path(".registry.json"), &source);
+    platform.reset(new Platform{clock, source, dialogs, shell, instance, system, random,
                                 *registry, tray});
     errorReport = std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(),
                                                 MakerAddresses{},

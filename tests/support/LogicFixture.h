@@ -23,7 +23,10 @@
 // folder (TARIFWACHT_DIR), under a pinned German locale.
 class LogicFixture {
 public:
-    explicit LogicFixture(QLocale locale = QLocale(QLocale::German, QLocale::Germany));
+    // connectionSource, when given, replaces the scripted connection (which then only serves
+    // stands unused); it must outlive the fixture.
+    explicit LogicFixture(QLocale locale = QLocale(QLocale::German, QLocale::Germany),
+                          ConnectionState* connectionSource = nullptr);
     ~LogicFixture();
 
     QTemporaryDir dir;
