@@ -10,6 +10,14 @@ namespace {
 
 struct RunningProgram {
     QProcess process;
+    QByteArray errors;
+
+    // Standard error so far; reading accumulates.
+    bool saidOnStderr(const QByteArray& text)
+    {
+        errors += process.readAllStandardError();
+        return errors.contains(text);
+    }
 
     void start(const QString& folder, const QString& stateFile, const QStringList& arguments = {})
     {
@@ -57,7 +65,7 @@ void TestProgram::sessionBookedAndSigtermEndsCleanly()
     RunningProgram program;
     program.start(dir.path(), state);
     QVERIFY(program.process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(program.process.readAllStandardError().contains("keine Anzeige"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.saidOnStderr("keine Anzeige"), 10000);
 
     writeState(state, "MeinProvider\n");
     const QString log = dir.path() + "/Application.log";
@@ -79,7 +87,7 @@ void TestProgram::secondCopyRefused()
     RunningProgram first;
     first.start(dir.path(), state);
     QVERIFY(first.process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(first.process.readAllStandardError().contains("keine Anzeige"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(first.saidOnStderr("keine Anzeige"), 10000);
 
     RunningProgram second;
     second.start(dir.path(), state);
