@@ -22,7 +22,9 @@ QStringList ReadFileLines(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = DecodeTextFile(file.readAll());
-    text.remove(QChar(10));
+    // CR LF, LF and CR each end one line; dropping the LFs alone would glue LF-only lines.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(QChar(10), QChar(13));
     return text.split(QChar(13));
 }
 
