@@ -22,6 +22,7 @@ void AskAlarmMinutes(Context& ctx)
     const QString answer = ctx.platform.dialogs.inputBox(prompt, QStringLiteral("Tarifwacht"),
                                                          QString::number(minutes));
     state.AlarmSeconds = float(PlainNumber(answer)) * 60.0f;
-    WriteConnectionValue(ctx, "WakeUpTime", NumberText(state.AlarmSeconds), SelectedConnection(ctx));
+    WriteConnectionValue(ctx, "WakeUpTime", NumberText(state.AlarmSeconds),
+                         SelectedConnection(ctx));
     state.AlarmShown = false;
 }

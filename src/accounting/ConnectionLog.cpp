@@ -31,8 +31,7 @@ void ShowLog(Context& ctx)
     const QString path = LogFilePath();
     if (ctx.platform.shell.openInEditor(path))
         return;
-    ctx.platform.dialogs.messageBox(QStringLiteral("Der Editor konnte die Datei »") + path +
-                                        QStringLiteral("« nicht öffnen."),
-                                    QStringLiteral("Tarifwacht"), MessageIcon::Critical,
-                                    MessageButtons::Ok, MessageAnswer::Ok);
+    ctx.platform.dialogs.messageBox(
+        QStringLiteral("Der Editor konnte die Datei »") + path + QStringLiteral("« nicht öffnen."),
+        QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
 }

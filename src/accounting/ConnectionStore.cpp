@@ -28,8 +28,8 @@ QString ConnectionSection(const QString& connection)
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
                             const QString& connection)
 {
-    return ReadProfileString(ConnectionSection(connectionName(ctx, connection)), key,
-                             defaultValue, ctx.state.DataFilePath);
+    return ReadProfileString(ConnectionSection(connectionName(ctx, connection)), key, defaultValue,
+                             ctx.state.DataFilePath);
 }
 
 void WriteConnectionValue(Context& ctx, const QString& key, const QString& value,
@@ -76,10 +76,9 @@ void DeleteConnectionRecord(Context& ctx)
                        "ist,\\nwenn der betreffende Provider bereits aus dem \\nDfü-Netzwerk "
                        "gelöscht wurde.)"),
         {c});
-    const MessageAnswer answer =
-        ctx.platform.dialogs.messageBox(question, QStringLiteral("Tarifwacht"),
-                                        MessageIcon::Question, MessageButtons::YesNo,
-                                        MessageAnswer::No);
+    const MessageAnswer answer = ctx.platform.dialogs.messageBox(
+        question, QStringLiteral("Tarifwacht"), MessageIcon::Question, MessageButtons::YesNo,
+        MessageAnswer::No);
     if (answer != MessageAnswer::Yes)
         return;
     RemoveProfileSection(ConnectionSection(c), ctx.state.DataFilePath);

@@ -12,7 +12,9 @@ QString NowText(const QDateTime& now)
 QString FormatDuration(float seconds, DurationForm form)
 {
     const bool clock = form == DurationForm::Clock;
-    const auto twoDigits = [](float v) { return QStringLiteral("%1").arg(double(v), 2, 'f', 0, u'0'); };
+    const auto twoDigits = [](float v) {
+        return QStringLiteral("%1").arg(double(v), 2, 'f', 0, u'0');
+    };
     QString text;
 
     const float h = std::floor(seconds / 3600.0f);

@@ -58,8 +58,7 @@ void AskNewPeriod(Context& ctx)
 void CloseSession(Context& ctx)
 {
     MonitorState& state = ctx.state;
-    state.SessionSeconds =
-        float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
+    state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
     state.PeriodSeconds += state.SessionSeconds;
     state.PeriodCosts += SessionCost(state.tariff, state.SessionSeconds);
 

@@ -63,8 +63,7 @@ int main(int argc, char* argv[])
     TimeSeededRandom random;
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get());
     QtTray tray;
-    Platform platform{clock,  *connection, dialogs, shell, instance,
-                      system, random,      registry, tray};
+    Platform platform{clock, *connection, dialogs, shell, instance, system, random, registry, tray};
     ErrorReport errorReport(dialogs, shell, system.osVersion(), MakerAddresses::load(), endAtOnce);
 
     Main window;

@@ -12,8 +12,7 @@
 void CheckAlarm(Context& ctx)
 {
     MonitorState& state = ctx.state;
-    if (state.AlarmSeconds == 0 || !(state.SessionSeconds > state.AlarmSeconds) ||
-        state.AlarmShown)
+    if (state.AlarmSeconds == 0 || !(state.SessionSeconds > state.AlarmSeconds) || state.AlarmShown)
         return;
     // Set first: ticks that run while the question is open must not ask again.
     state.AlarmShown = true;
@@ -23,12 +22,12 @@ void CheckAlarm(Context& ctx)
     time.replace(u':', QStringLiteral(" Uhr "));
 
     const QChar cr(13);
-    const QString text = QStringLiteral("Hinweis vom Wecker:") + cr + cr +
-                         QStringLiteral("Sie sind seit über ") + QString::number(minutes) +
-                         QStringLiteral(" Minute") + (minutes == 1 ? QString() : QStringLiteral("n")) +
-                         QStringLiteral(" online ...") + cr + cr +
-                         QStringLiteral("Die aktuelle Zeit: ") + time + cr + cr +
-                         QStringLiteral("Soll die Verbindung jetzt beendet werden?");
+    const QString text =
+        QStringLiteral("Hinweis vom Wecker:") + cr + cr + QStringLiteral("Sie sind seit über ") +
+        QString::number(minutes) + QStringLiteral(" Minute") +
+        (minutes == 1 ? QString() : QStringLiteral("n")) + QStringLiteral(" online ...") + cr + cr +
+        QStringLiteral("Die aktuelle Zeit: ") + time + cr + cr +
+        QStringLiteral("Soll die Verbindung jetzt beendet werden?");
     const MessageAnswer answer = ctx.platform.dialogs.messageBox(
         text, QStringLiteral("Tarifwacht"), MessageIcon::Information, MessageButtons::YesNo,
         MessageAnswer::No, true);

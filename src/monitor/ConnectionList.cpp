@@ -68,8 +68,8 @@ void FillConnectionList(Context& ctx)
 void RegisterDialUpProfiles(Context& ctx)
 {
     QStringList profiles;
-    RegListSubKeys(ctx.platform.registry, Hive::CurrentUser, QStringLiteral("remoteaccess\\Profile"),
-                   profiles);
+    RegListSubKeys(ctx.platform.registry, Hive::CurrentUser,
+                   QStringLiteral("remoteaccess\\Profile"), profiles);
     const QStringList known = ListConnectionNames(ctx);
     for (qsizetype i = 1; i < profiles.size(); ++i) {
         const QString profile = SafeConnectionName(profiles.at(i));

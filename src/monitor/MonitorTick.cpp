@@ -89,8 +89,8 @@ void onlineTick(Context& ctx)
     SetOperationCode(2392);
     view.setReport(4, totalText);
     SetOperationCode(2393);
-    view.setReport(6, FormatMoney(state.PeriodCosts +
-                                  SessionCost(state.tariff, state.SessionSeconds)));
+    view.setReport(
+        6, FormatMoney(state.PeriodCosts + SessionCost(state.tariff, state.SessionSeconds)));
     SetOperationCode(2394);
     view.setStatePicture(true);
     SetOperationCode(2400);

@@ -20,13 +20,14 @@ void ErrorReport::show(int failureNumber, const QString& failureText)
                   QString::number(failureNumber) + QStringLiteral(": ") + failureText;
 
     const QChar cr(13);
-    const QString text = m_errorLine + cr + cr +
-                         QStringLiteral("Bitte drücken Sie OK, um diese Angaben zwecks "
-                                        "Fehlerkorrektur ") +
-                         cr + QStringLiteral("über Ihr Email-Programm auch an Kelvarn zu übermitteln. ") +
-                         cr + QStringLiteral("(Es sind keine weiteren Angaben von Ihnen nötig, die ") +
-                         cr + QStringLiteral("Mail einfach absenden - Besten Dank)") + cr + cr +
-                         QStringLiteral("Das Programm wird jetzt beendet.");
+    const QString text =
+        m_errorLine + cr + cr +
+        QStringLiteral("Bitte drücken Sie OK, um diese Angaben zwecks "
+                       "Fehlerkorrektur ") +
+        cr + QStringLiteral("über Ihr Email-Programm auch an Kelvarn zu übermitteln. ") + cr +
+        QStringLiteral("(Es sind keine weiteren Angaben von Ihnen nötig, die ") + cr +
+        QStringLiteral("Mail einfach absenden - Besten Dank)") + cr + cr +
+        QStringLiteral("Das Programm wird jetzt beendet.");
 
     const MessageAnswer answer =
         m_dialogs.messageBox(text, QStringLiteral("Tarifwacht"), MessageIcon::Critical,

@@ -51,8 +51,8 @@ QString CutAtNul(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
-int FindInList(const QString& needle, const QStringList& list, bool caseSensitive,
-               bool wholeMatch, int lowerBound)
+int FindInList(const QString& needle, const QStringList& list, bool caseSensitive, bool wholeMatch,
+               int lowerBound)
 {
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (qsizetype i = 0; i < list.size(); ++i) {

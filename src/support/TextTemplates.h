@@ -16,5 +16,5 @@ QString FormatText(const QString& templ, const QStringList& args = {});
 QString CutAtNul(const QString& text);
 
 // Index of the first entry that matches, counted from lowerBound; lowerBound - 1 when none.
-int FindInList(const QString& needle, const QStringList& list, bool caseSensitive,
-               bool wholeMatch, int lowerBound = 0);
+int FindInList(const QString& needle, const QStringList& list, bool caseSensitive, bool wholeMatch,
+               int lowerBound = 0);

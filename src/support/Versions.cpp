@@ -15,8 +15,7 @@ QString VersionText(int style)
     } else {
         revisionPart = u'.' + QString::number(revision);
     }
-    const QString version =
-        QString::number(major) + u'.' + QString::number(minor) + revisionPart;
+    const QString version = QString::number(major) + u'.' + QString::number(minor) + revisionPart;
     switch (style & 0xff) {
     case 0:
         return QStringLiteral(" (V") + version + u')';
@@ -29,8 +28,7 @@ QString VersionText(int style)
 
 quint32 PackVersion(int major, int minor, int build)
 {
-    return (quint32(major & 0xff) << 24) | (quint32(minor & 0xff) << 16) |
-           quint32(build & 0xffff);
+    return (quint32(major & 0xff) << 24) | (quint32(minor & 0xff) << 16) | quint32(build & 0xffff);
 }
 
 QString WindowsVersionText(quint32 packedVersion)

@@ -51,9 +51,9 @@ void TestRecords::freshRecordKeysInOrder()
     StartPeriod(f.ctx(), "MeinProvider");
     const QByteArray file = f.readFile("Tarifwacht.dll");
     QVERIFY(file.startsWith("[Connections\\MeinProvider]\r\n"));
-    QCOMPARE(keysOf(file), (QStringList{"PrevFirstStart", "PrevTotalLen", "PrevTotalCosts",
-                                        "FirstStart", "TotalLen", "LastStart", "LastLen",
-                                        "TotalCosts"}));
+    QCOMPARE(keysOf(file),
+             (QStringList{"PrevFirstStart", "PrevTotalLen", "PrevTotalCosts", "FirstStart",
+                          "TotalLen", "LastStart", "LastLen", "TotalCosts"}));
     QCOMPARE(f.stored("MeinProvider", "PrevFirstStart"), QString());
     QCOMPARE(f.stored("MeinProvider", "FirstStart"), QStringLiteral("05.03.2026 14:07:09"));
     QCOMPARE(f.stored("MeinProvider", "LastStart"), QStringLiteral("(nie)"));
@@ -70,8 +70,9 @@ void TestRecords::secondPeriodMovesTotals()
     f.start();
     f.dialogs.answers.enqueue(MessageAnswer::Yes);
     AskNewPeriod(f.ctx());
-    QCOMPARE(f.dialogs.boxes.last().text,
-             QStringLiteral("Möchten Sie für 'A' wirklich eine neue Überwachungsperiode beginnen?"));
+    QCOMPARE(
+        f.dialogs.boxes.last().text,
+        QStringLiteral("Möchten Sie für 'A' wirklich eine neue Überwachungsperiode beginnen?"));
     QCOMPARE(f.dialogs.boxes.last().defaultButton, MessageAnswer::No);
     QCOMPARE(f.stored("A", "PrevFirstStart"), QStringLiteral("01.01.2026 10:00:00"));
     QCOMPARE(f.stored("A", "PrevTotalLen"), QStringLiteral("3600"));
@@ -107,8 +108,8 @@ void TestRecords::loadSettingsReaders_data()
     QTest::newRow("comma and point both read by ValZR")
         << QByteArray("CostsPerMinute=0,015\r\nSecondsPerUnit=0.5\r\n") << 0.015f << 0.5f << 0.f
         << 0.f << 0.f;
-    QTest::newRow("stored unit 0 loads as 1") << QByteArray("SecondsPerUnit=0\r\n") << 0.f << 1.f
-                                              << 0.f << 0.f << 0.f;
+    QTest::newRow("stored unit 0 loads as 1")
+        << QByteArray("SecondsPerUnit=0\r\n") << 0.f << 1.f << 0.f << 0.f << 0.f;
     QTest::newRow("locale reader, German")
         << QByteArray("CostsOfConnection=0,05\r\nTotalCosts=12,5\r\nWakeUpTime=90\r\n") << 0.f
         << 1.f << 0.05f << 12.5f << 90.f;
@@ -178,8 +179,9 @@ void TestRecords::deleteRecord()
     // The name's backslash goes through the escape rules in the question only.
     QVERIFY(f.dialogs.boxes.last().text.startsWith(
         QStringLiteral("Möchten Sie das Protokoll Ihrer Verbindungen über \r'Bx' wirklich")));
-    QCOMPARE(f.readFile("Tarifwacht.dll"), QByteArray("; mine\r\n[Connections\\A]\r\nTotalCosts=1\r\n"
-                                                      "[Connections\\C]\r\nTotalCosts=3\r\n"));
+    QCOMPARE(f.readFile("Tarifwacht.dll"),
+             QByteArray("; mine\r\n[Connections\\A]\r\nTotalCosts=1\r\n"
+                        "[Connections\\C]\r\nTotalCosts=3\r\n"));
     QCOMPARE(f.view.connections, (QStringList{"A", "C"}));
     QCOMPARE(f.view.selected, 0);
     QCOMPARE(f.state().PeriodCosts, 1.f);
@@ -204,7 +206,8 @@ void TestRecords::closeSessionOfZeroSeconds()
     f.goOffline();
     f.tick(0);
     QCOMPARE(f.stored("A", "TotalCosts"), QStringLiteral("1,05"));
-    QVERIFY(f.logLines().last().endsWith(QStringLiteral("'A' Ende - Dauer: 0:00:00 - Gesamt: 0:00:00")));
+    QVERIFY(f.logLines().last().endsWith(
+        QStringLiteral("'A' Ende - Dauer: 0:00:00 - Gesamt: 0:00:00")));
 }
 
 void TestRecords::wholeSessionBooksTariff()
@@ -226,11 +229,11 @@ void TestRecords::wholeSessionBooksTariff()
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), QStringLiteral("4"));
     QCOMPARE(f.stored("MeinProvider", "LastLen"), QStringLiteral("4"));
     QCOMPARE(f.stored("MeinProvider", "LastStart"), QStringLiteral("05.03.2026 14:07:11"));
-    QCOMPARE(f.logLines(), (QStringList{
-                               "05.03.2026 14:07:11 Zähler initialisiert für 'MeinProvider'",
-                               "05.03.2026 14:07:11 Start 'MeinProvider'",
-                               "05.03.2026 14:07:15 'MeinProvider' Ende - Dauer: 0:00:04 - "
-                               "Gesamt: 0:00:04"}));
+    QCOMPARE(f.logLines(),
+             (QStringList{"05.03.2026 14:07:11 Zähler initialisiert für 'MeinProvider'",
+                          "05.03.2026 14:07:11 Start 'MeinProvider'",
+                          "05.03.2026 14:07:15 'MeinProvider' Ende - Dauer: 0:00:04 - "
+                          "Gesamt: 0:00:04"}));
 
     // A second session adds to the period; a unit started is paid in full.
     f.goOnline("MeinProvider");
@@ -299,12 +302,24 @@ void TestRecords::alarmMinutes_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("nextPreset");
-    QTest::newRow("30") << "30" << "1800" << "30";
-    QTest::newRow("1.5") << "1.5" << "90" << "1";
-    QTest::newRow("1,5 stops at the comma") << "1,5" << "60" << "1";
-    QTest::newRow("empty or cancelled") << "" << "0" << "0";
-    QTest::newRow("letters") << "abc" << "0" << "0";
-    QTest::newRow("negative kept") << "-2" << "-120" << "-2";
+    QTest::newRow("30") << "30"
+                        << "1800"
+                        << "30";
+    QTest::newRow("1.5") << "1.5"
+                         << "90"
+                         << "1";
+    QTest::newRow("1,5 stops at the comma") << "1,5"
+                                            << "60"
+                                            << "1";
+    QTest::newRow("empty or cancelled") << ""
+                                        << "0"
+                                        << "0";
+    QTest::newRow("letters") << "abc"
+                             << "0"
+                             << "0";
+    QTest::newRow("negative kept") << "-2"
+                                   << "-120"
+                                   << "-2";
 }
 
 void TestRecords::alarmMinutes()
@@ -320,7 +335,8 @@ void TestRecords::alarmMinutes()
     AskAlarmMinutes(f.ctx());
     QCOMPARE(f.stored("A", "WakeUpTime"), stored);
     QVERIFY(!f.state().AlarmShown);
-    QVERIFY(f.dialogs.inputs[0].prompt.startsWith(QStringLiteral("Dies ist der Tarifwacht-Wecker:\r\r")));
+    QVERIFY(f.dialogs.inputs[0].prompt.startsWith(
+        QStringLiteral("Dies ist der Tarifwacht-Wecker:\r\r")));
     AskAlarmMinutes(f.ctx());
     QCOMPARE(f.dialogs.inputs[1].preset, nextPreset);
 }

@@ -62,8 +62,8 @@ void TestTextForms::formatMoney_data()
     QTest::newRow("no grouping") << "de_DE" << 12345.5f << "12345,50";
     QTest::newRow("negative") << "de_DE" << -0.5f << "-0,50";
     QTest::newRow("tiny negative has no sign") << "de_DE" << -0.001f << "0,00";
-    QTest::newRow("the worked example") << "de_DE" << SessionCost({0.015f, 60.f, 0.05f}, 61.f)
-                                        << "0,08";
+    QTest::newRow("the worked example")
+        << "de_DE" << SessionCost({0.015f, 60.f, 0.05f}, 61.f) << "0,08";
 }
 
 void TestTextForms::formatMoney()
@@ -80,17 +80,28 @@ void TestTextForms::formatDuration_data()
     QTest::addColumn<float>("seconds");
     QTest::addColumn<QString>("shortForm");
     QTest::addColumn<QString>("clockForm");
-    QTest::newRow("0") << 0.f << "0sec" << "0:00:00";
-    QTest::newRow("59") << 59.f << "59sec" << "0:00:59";
-    QTest::newRow("60") << 60.f << "1min" << "0:01:00";
-    QTest::newRow("61") << 61.f << "1min, 1sec" << "0:01:01";
-    QTest::newRow("3600") << 3600.f << "1h" << "1:00:00";
-    QTest::newRow("3605") << 3605.f << "1h, 5sec" << "1:00:05";
-    QTest::newRow("3661") << 3661.f << "1h, 1min, 1sec" << "1:01:01";
-    QTest::newRow("7205") << 7205.f << "2h, 5sec" << "2:00:05";
-    QTest::newRow("86400") << 86400.f << "24h" << "24:00:00";
-    QTest::newRow("90000") << 90000.f << "25h" << "25:00:00";
-    QTest::newRow("100000") << 100000.f << "27h, 46min, 40sec" << "27:46:40";
+    QTest::newRow("0") << 0.f << "0sec"
+                       << "0:00:00";
+    QTest::newRow("59") << 59.f << "59sec"
+                        << "0:00:59";
+    QTest::newRow("60") << 60.f << "1min"
+                        << "0:01:00";
+    QTest::newRow("61") << 61.f << "1min, 1sec"
+                        << "0:01:01";
+    QTest::newRow("3600") << 3600.f << "1h"
+                          << "1:00:00";
+    QTest::newRow("3605") << 3605.f << "1h, 5sec"
+                          << "1:00:05";
+    QTest::newRow("3661") << 3661.f << "1h, 1min, 1sec"
+                          << "1:01:01";
+    QTest::newRow("7205") << 7205.f << "2h, 5sec"
+                          << "2:00:05";
+    QTest::newRow("86400") << 86400.f << "24h"
+                           << "24:00:00";
+    QTest::newRow("90000") << 90000.f << "25h"
+                           << "25:00:00";
+    QTest::newRow("100000") << 100000.f << "27h, 46min, 40sec"
+                            << "27:46:40";
 }
 
 void TestTextForms::formatDuration()

@@ -19,17 +19,17 @@ void TestConnectionList::headers_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("file order, any case") << QByteArray("[Connections\\B]\r\n[connections\\A]\r\n"
-                                                       "[CONNECTIONS\\C]\r\n")
+                                                        "[CONNECTIONS\\C]\r\n")
                                           << QStringList{"B", "A", "C"};
     QTest::newRow("empty name and trailing blank give no entry")
         << QByteArray("[Connections\\]\r\n[Connections\\X] \r\n[Connections\\Y]\r\n")
         << QStringList{"Y"};
     QTest::newRow("a blank in front is not a header")
         << QByteArray(" [Connections\\X]\r\n[Connections\\ Y ]\r\n") << QStringList{" Y "};
-    QTest::newRow("duplicates stay") << QByteArray("[Connections\\D]\r\n[Connections\\D]\r\n")
-                                     << QStringList{"D", "D"};
-    QTest::newRow("other sections ignored") << QByteArray("[Common]\r\nSound=1\r\n")
-                                            << QStringList();
+    QTest::newRow("duplicates stay")
+        << QByteArray("[Connections\\D]\r\n[Connections\\D]\r\n") << QStringList{"D", "D"};
+    QTest::newRow("other sections ignored")
+        << QByteArray("[Common]\r\nSound=1\r\n") << QStringList();
 }
 
 void TestConnectionList::headers()
@@ -56,8 +56,9 @@ void TestConnectionList::lineEndsOfEveryKind()
 void TestConnectionList::sessionStartSelectsOnlyAnExactName()
 {
     LogicFixture f;
-    f.writeFile("Tarifwacht.dll", "[Connections\\Erster]\r\nCostsPerMinute=1\r\n"
-                                  "[Connections\\provider]\r\nFirstStart=x\r\nCostsPerMinute=9\r\n");
+    f.writeFile("Tarifwacht.dll",
+                "[Connections\\Erster]\r\nCostsPerMinute=1\r\n"
+                "[Connections\\provider]\r\nFirstStart=x\r\nCostsPerMinute=9\r\n");
     f.start();
     QCOMPARE(f.state().tariff.CostsPerMinute, 1.f);
     // The record is shared (names match without regard to case), but the list entry is not.

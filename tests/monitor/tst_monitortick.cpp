@@ -52,7 +52,8 @@ void TestMonitorTick::sessionOfThreeTicks()
     f.tick();
     f.tick();
     QCOMPARE(f.state().SessionSeconds, 3.0f);
-    QCOMPARE(f.tray.tip, QStringLiteral("Tarifwacht: Mit MeinProvider online seit 3sec - Gesamt: 3sec"));
+    QCOMPARE(f.tray.tip,
+             QStringLiteral("Tarifwacht: Mit MeinProvider online seit 3sec - Gesamt: 3sec"));
     QCOMPARE(f.view.reports[2], QStringLiteral("3sec"));
     f.goOffline();
     f.tick();
@@ -64,7 +65,8 @@ void TestMonitorTick::sessionOfThreeTicks()
     QCOMPARE(log.size(), 3);
     QVERIFY(log[0].endsWith(QStringLiteral(" Zähler initialisiert für 'MeinProvider'")));
     QVERIFY(log[1].endsWith(QStringLiteral(" Start 'MeinProvider'")));
-    QVERIFY(log[2].endsWith(QStringLiteral(" 'MeinProvider' Ende - Dauer: 0:00:04 - Gesamt: 0:00:04")));
+    QVERIFY(
+        log[2].endsWith(QStringLiteral(" 'MeinProvider' Ende - Dauer: 0:00:04 - Gesamt: 0:00:04")));
     QCOMPARE(f.stored("MeinProvider", "LastLen"), QStringLiteral("4"));
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), QStringLiteral("4"));
 }
@@ -82,7 +84,8 @@ void TestMonitorTick::statusWordBlinksAndListFollows()
         words << f.view.reports[0];
         QVERIFY(!f.view.listEnabled);
     }
-    QCOMPARE(words, (QStringList{"Online", "", "Online", ""})); // the offline tick flipped the phase once
+    QCOMPARE(words,
+             (QStringList{"Online", "", "Online", ""})); // the offline tick flipped the phase once
     f.goOffline();
     f.tick();
     QVERIFY(f.view.listEnabled);

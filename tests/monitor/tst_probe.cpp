@@ -25,15 +25,21 @@ void TestProbe::namedRules_data()
 {
     QTest::addColumn<QString>("reported");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("dial-up entry") << "MeinProvider" << "MeinProvider";
-    QTest::newRow("offline") << "" << "";
-    QTest::newRow("LAN- prefix") << "LAN-Verbindung" << "";
-    QTest::newRow("lan- in any case") << "lan-xyz" << "";
-    QTest::newRow("LAN with a blank is a name") << "LAN Verbindung" << "LAN Verbindung";
+    QTest::newRow("dial-up entry") << "MeinProvider"
+                                   << "MeinProvider";
+    QTest::newRow("offline") << ""
+                             << "";
+    QTest::newRow("LAN- prefix") << "LAN-Verbindung"
+                                 << "";
+    QTest::newRow("lan- in any case") << "lan-xyz"
+                                      << "";
+    QTest::newRow("LAN with a blank is a name") << "LAN Verbindung"
+                                                << "LAN Verbindung";
     QTest::newRow("cut at the first NUL") << QString::fromUtf8("Mobil\0Rest", 10) << "Mobil";
     QTest::newRow("LAN- test before the cut") << QString::fromUtf8("LAN-\0x", 6) << "";
     QTest::newRow("NUL inside the prefix") << QString::fromUtf8("LA\0N-x", 6) << "LA";
-    QTest::newRow("trailing blanks kept") << "Provider  " << "Provider  ";
+    QTest::newRow("trailing blanks kept") << "Provider  "
+                                          << "Provider  ";
     QTest::newRow("line break cannot reach a file") << "Evil\r\n[Connections\\X]"
                                                     << "Evil  [Connections\\X)";
     QTest::newRow("cut to the 888-character buffer") << QString(900, u'a') << QString(888, u'a');
@@ -53,7 +59,8 @@ void TestProbe::basicModeNamesNothing()
     ScriptedConnection connection;
     connection.mode = ProbeMode::ProbeBasic;
     connection.name = "LAN-Verbindung";
-    QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeBasic), QStringLiteral("Standard-Verbindung"));
+    QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeBasic),
+             QStringLiteral("Standard-Verbindung"));
     connection.name.clear();
     QCOMPARE(ProbeConnection(connection, ProbeMode::ProbeBasic), QString());
 }
@@ -96,12 +103,15 @@ void TestProbe::routeTable_data()
     QTest::addColumn<bool>("online");
     const QByteArray header =
         "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
-    QTest::newRow("default route") << header + "ppp0\t00000000\t0100000A\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
-                                   << true;
-    QTest::newRow("only a local net") << header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-                                      << false;
-    QTest::newRow("default route not up") << header + "ppp0\t00000000\t0100000A\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
-                                          << false;
+    QTest::newRow("default route")
+        << header + "ppp0\t00000000\t0100000A\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+        << true;
+    QTest::newRow("only a local net")
+        << header + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+        << false;
+    QTest::newRow("default route not up")
+        << header + "ppp0\t00000000\t0100000A\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
+        << false;
     QTest::newRow("empty table") << header << false;
 }
 

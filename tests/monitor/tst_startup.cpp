@@ -55,7 +55,8 @@ void TestStartup::missingConnectionSourceRefused()
     f.connection.mode = ProbeMode::ProbeUnavailable;
     QCOMPARE(f.program->Form_Load({}), Program::StartResult::NoConnectionSource);
     QCOMPARE(f.dialogs.boxes.size(), 1);
-    QVERIFY(f.dialogs.boxes[0].text.startsWith(QStringLiteral("Ihr System ist nicht aktuell genug:\r\r")));
+    QVERIFY(f.dialogs.boxes[0].text.startsWith(
+        QStringLiteral("Ihr System ist nicht aktuell genug:\r\r")));
     QVERIFY(f.dialogs.boxes[0].text.endsWith(QStringLiteral("Testquelle")));
     QCOMPARE(f.dialogs.boxes[0].icon, MessageIcon::Critical);
     QVERIFY(f.tray.calls.isEmpty());

@@ -12,11 +12,11 @@ LogicFixture::LogicFixture(QLocale locale, ConnectionState* connectionSource)
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     ConnectionState& source = connectionSource ? *connectionSource : connection;
     registry = std::make_unique<HiveRegistry>(path(".registry.json"), &source);
-    platform.reset(new Platform{clock, source, dialogs, shell, instance, system, random,
-                                *registry, tray});
-    errorReport = std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(),
-                                                MakerAddresses{},
-                                                [](int code) { throw ProgramEnded{code}; });
+    platform.reset(
+        new Platform{clock, source, dialogs, shell, instance, system, random, *registry, tray});
+    errorReport =
+        std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
+                                      [](int code) { throw ProgramEnded{code}; });
     program = std::make_unique<Program>(*platform, view, *errorReport);
 }
 

@@ -43,7 +43,8 @@ void TestErrorReport::reportNamesTheFailingStep()
         QCOMPARE(ended.exitCode, ErrorReport::ExitCode);
     }
     QVERIFY(f.errorReport->errorLine().contains(
-        QStringLiteral("-Debug: Es kam bei Operation %1 zu Fehler 11: Division durch Null").arg(code)));
+        QStringLiteral("-Debug: Es kam bei Operation %1 zu Fehler 11: Division durch Null")
+            .arg(code)));
     // The running session is neither booked nor logged.
     QCOMPARE(f.readFile("Tarifwacht.dll"), dataBefore);
     QCOMPARE(f.logLines().filter(QStringLiteral("Ende")).size(), 0);
@@ -62,19 +63,19 @@ void TestErrorReport::boxTextAndMailTarget()
     QCOMPARE(f.errorReport->errorLine(), line);
     QCOMPARE(f.dialogs.boxes.size(), 1);
     const auto& box = f.dialogs.boxes.first();
-    QCOMPARE(box.text, line + QStringLiteral(
-                                  "\r\rBitte drücken Sie OK, um diese Angaben zwecks Fehlerkorrektur "
-                                  "\rüber Ihr Email-Programm auch an Kelvarn zu übermitteln. "
-                                  "\r(Es sind keine weiteren Angaben von Ihnen nötig, die "
-                                  "\rMail einfach absenden - Besten Dank)\r\rDas Programm wird "
-                                  "jetzt beendet."));
+    QCOMPARE(box.text,
+             line +
+                 QStringLiteral("\r\rBitte drücken Sie OK, um diese Angaben zwecks Fehlerkorrektur "
+                                "\rüber Ihr Email-Programm auch an Kelvarn zu übermitteln. "
+                                "\r(Es sind keine weiteren Angaben von Ihnen nötig, die "
+                                "\rMail einfach absenden - Besten Dank)\r\rDas Programm wird "
+                                "jetzt beendet."));
     QCOMPARE(box.title, QStringLiteral("Tarifwacht"));
     QCOMPARE(box.icon, MessageIcon::Critical);
     QCOMPARE(box.buttons, MessageButtons::OkCancel);
     QCOMPARE(box.defaultButton, MessageAnswer::Ok);
-    QCOMPARE(f.shell.opened,
-             QStringList{QStringLiteral("mailto:debug@kelvarn.example?subject=") + line +
-                         QStringLiteral(", Win=6.1.55")});
+    QCOMPARE(f.shell.opened, QStringList{QStringLiteral("mailto:debug@kelvarn.example?subject=") +
+                                         line + QStringLiteral(", Win=6.1.55")});
     QCOMPARE(f.shell.showModes, QList<int>{0});
 }
 
@@ -86,7 +87,8 @@ void TestErrorReport::cancelSendsNoMail()
     f.dialogs.answers.enqueue(MessageAnswer::Cancel);
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, f.tick());
     QVERIFY(f.shell.opened.isEmpty());
-    QVERIFY(f.errorReport->errorLine().endsWith(QStringLiteral("zu Fehler 5: Unerwarteter Fehler: kaputt")));
+    QVERIFY(f.errorReport->errorLine().endsWith(
+        QStringLiteral("zu Fehler 5: Unerwarteter Fehler: kaputt")));
 }
 
 QTEST_MAIN(TestErrorReport)

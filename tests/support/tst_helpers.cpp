@@ -75,13 +75,13 @@ void TestHelpers::formatText_data()
     QTest::addColumn<QString>("templ");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("escapes in any case") << "a\\nb\\Nc\\td\\le\\hf" << QStringList()
-                                         << "a\rb\rc\td\ne\"f";
+    QTest::newRow("escapes in any case")
+        << "a\\nb\\Nc\\td\\le\\hf" << QStringList() << "a\rb\rc\td\ne\"f";
     QTest::newRow("doubled backslash") << "a\\\\b" << QStringList() << "a\\b";
     QTest::newRow("backslash at the end") << "ab\\" << QStringList() << "ab";
     QTest::newRow("other escaped character") << "\\x" << QStringList() << "x";
-    QTest::newRow("%10 is %1 then 0") << "%10" << QStringList{"A", "", "", "", "", "", "", "", "", "J"}
-                                      << "A0";
+    QTest::newRow("%10 is %1 then 0")
+        << "%10" << QStringList{"A", "", "", "", "", "", "", "", "", "J"} << "A0";
     QTest::newRow("later pass replaces what an earlier brought in")
         << "%1" << QStringList{"%2", "B"} << "B";
     QTest::newRow("escapes expanded after substitution")

@@ -1,7 +1,7 @@
 #include "platform/linux/FileConnection.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 FileConnection::FileConnection(QString stateFile, QString profilesFile)
@@ -63,5 +63,6 @@ QStringList FileConnection::profileNames()
 
 QString FileConnection::description() const
 {
-    return QStringLiteral("die Zustandsdatei %1").arg(m_stateFile.isEmpty() ? QStringLiteral("(kein Pfad)") : m_stateFile);
+    return QStringLiteral("die Zustandsdatei %1")
+        .arg(m_stateFile.isEmpty() ? QStringLiteral("(kein Pfad)") : m_stateFile);
 }

@@ -8,7 +8,7 @@
 class ScriptedConnection : public ConnectionState {
 public:
     ProbeMode mode = ProbeMode::ProbeNamed;
-    QString name;             // empty = offline
+    QString name; // empty = offline
     QStringList profiles;
     bool hangUpResult = true;
     int hangUps = 0;

@@ -7,9 +7,9 @@
 class ScriptedShell : public Shell {
 public:
     bool succeed = true;
-    QStringList opened;     // targets, in order
+    QStringList opened; // targets, in order
     QList<int> showModes;
-    QStringList edited;     // files handed to the editor
+    QStringList edited; // files handed to the editor
 
     bool open(const QString& target, int showMode) override
     {

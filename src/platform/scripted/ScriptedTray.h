@@ -12,7 +12,7 @@ public:
     bool shown = false;
     QString tip;
     qint64 iconKey = 0;
-    QStringList calls; // "add", "modify", "remove"
+    QStringList calls;              // "add", "modify", "remove"
     std::function<void()> onModify; // may throw to simulate a failing call
 
     void add(const QIcon& icon, const QString& newTip) override
