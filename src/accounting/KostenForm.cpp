@@ -1,0 +1,224 @@
+#include "accounting/KostenForm.h"
+
+#include "accounting/ConnectionStore.h"
+#include "accounting/Figures.h"
+#include "accounting/NumberText.h"
+#include "monitor/Context.h"
+#include "monitor/MonitorState.h"
+#include "platform/Dialogs.h"
+#include "platform/Platform.h"
+#include "support/PlainNumber.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The layout is given in twips, 15 to a pixel at 96 dots per inch.
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QFont formFont(bool bold = false)
+{
+    // Arial where it is installed, else a font of the same widths: the layout is tight.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// The captions end just before their fields; a font wider than the one the layout was made
+// for would cut off their ends, so they give up a little size instead.
+void fitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    while (font.pointSizeF() > 6 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    label->setFont(font);
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setGeometry(geometry);
+    return field;
+}
+
+} // namespace
+
+KostenForm::KostenForm(Context& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("KostenForm"));
+    setFont(formFont());
+    setFixedSize(twips(0, 0, 4950, 4065).size());
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips(120, 60, 4695, 3435));
+
+    Label3 = makeLabel(
+        Frame1, QStringLiteral("Label3"),
+        QStringLiteral("Wichtig: Sicher möchten Sie, dass Ihre Abrechnung bsw. in Euro und nicht "
+                       "in Cents erstellt wird. Daher müssen Sie an dieser Stelle natürlich auch "
+                       "Euro-Beträge eingeben. Kostet ein Provider bsw. 1,5 Cents / Minute, so ist "
+                       "statt dessen also ein Betrag von 0,015 Euro einzugeben."),
+        twips(150, 210, 4440, 1755));
+    Label3->setWordWrap(true);
+    Label3->setFont(formFont(true));
+
+    Label1[0] = makeLabel(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Einwahlkosten:"),
+                          twips(450, 2160, 1080, 195));
+    EinwahlKostenTxb =
+        makeField(Frame1, QStringLiteral("EinwahlKostenTxb"), twips(1650, 2100, 1755, 315));
+    Label2[1] = makeLabel(Frame1, QStringLiteral("Label2(1)"), QStringLiteral(" pro Anruf"),
+                          twips(3390, 2100, 1095, 315));
+
+    Label1[1] = makeLabel(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Verbindungskosten:"),
+                          twips(120, 2580, 1410, 195));
+    KostenProMinTxb =
+        makeField(Frame1, QStringLiteral("KostenProMinTxb"), twips(1650, 2520, 1755, 315));
+    Label2[0] = makeLabel(Frame1, QStringLiteral("Label2(0)"), QStringLiteral(" pro Minute"),
+                          twips(3390, 2520, 1095, 315));
+
+    Label1[2] = makeLabel(Frame1, QStringLiteral("Label1(2)"), QStringLiteral("Taktung"),
+                          twips(915, 3000, 600, 195));
+    TaktungCbx = new QComboBox(Frame1);
+    TaktungCbx->setObjectName(QStringLiteral("TaktungCbx"));
+    TaktungCbx->setGeometry(twips(1650, 2940, 1755, 315));
+    TaktungCbx->setEditable(true);
+    // The list only offers values; typing one in must not add it.
+    TaktungCbx->setInsertPolicy(QComboBox::NoInsert);
+    Label2[2] = makeLabel(Frame1, QStringLiteral("Label2(2)"), QStringLiteral(" Sekunden"),
+                          twips(3390, 2940, 1095, 315));
+
+    Btn[0] = new QPushButton(QStringLiteral("&OK"), this);
+    Btn[0]->setObjectName(QStringLiteral("Btn(0)"));
+    Btn[0]->setGeometry(twips(3720, 3600, 1065, 375));
+    Btn[1] = new QPushButton(QStringLiteral("&Abbruch"), this);
+    Btn[1]->setObjectName(QStringLiteral("Btn(1)"));
+    Btn[1]->setGeometry(twips(2580, 3600, 1035, 375));
+    for (int i = 0; i < 2; ++i)
+        connect(Btn[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
+
+    for (QLabel* caption : Label1)
+        fitToWidth(caption);
+
+    setTabOrder(EinwahlKostenTxb, KostenProMinTxb);
+    setTabOrder(KostenProMinTxb, TaktungCbx);
+    setTabOrder(TaktungCbx, Btn[0]);
+    setTabOrder(Btn[0], Btn[1]);
+
+    MonitorState& state = ctx.state;
+    state.TariffDialogOpen = true;
+    setWindowTitle(QStringLiteral("Tarifwacht: Eigenschaften von ") + SelectedConnection(ctx));
+    TaktungCbx->addItems({QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("30"),
+                          QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180")});
+    TaktungCbx->setEditText(NumberText(state.tariff.SecondsPerUnit));
+    KostenProMinTxb->setText(NumberText(state.tariff.CostsPerMinute));
+    EinwahlKostenTxb->setText(NumberText(state.tariff.CostsOfConnection));
+
+    EinwahlKostenTxb->installEventFilter(this);
+    KostenProMinTxb->installEventFilter(this);
+    TaktungCbx->installEventFilter(this);
+}
+
+KostenForm::~KostenForm()
+{
+    // However the dialog goes, the tray icon must be able to bring the window back.
+    m_ctx.state.TariffDialogOpen = false;
+}
+
+void KostenForm::open(Context& ctx, QWidget* parent)
+{
+    KostenForm form(ctx, parent);
+    form.exec();
+}
+
+void KostenForm::done(int result)
+{
+    // Every way out (the buttons, Escape, the close box) ends the dialog here.
+    m_ctx.state.TariffDialogOpen = false;
+    QDialog::done(result);
+}
+
+bool KostenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn &&
+        (watched == EinwahlKostenTxb || watched == KostenProMinTxb)) {
+        // After the event, so that the click that brought the focus does not undo it.
+        auto* field = static_cast<QLineEdit*>(watched);
+        QTimer::singleShot(0, field, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut && watched == TaktungCbx && !m_validating) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Opening the list or switching to another window does not leave the field.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            QTimer::singleShot(0, this, [this] {
+                // Not while a refusal is on screen: its own event loop runs this too.
+                if (isVisible() && !m_validating)
+                    validateTaktung();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool KostenForm::validateTaktung()
+{
+    // A unit of at most half a second rounds to no unit at all and cannot be priced.
+    if (ValZR(TaktungCbx->currentText()) > 0.5f)
+        return true;
+    m_validating = true;
+    const QChar cr(13);
+    m_ctx.platform.dialogs.messageBox(
+        QStringLiteral("Der Wert für die Taktung darf nicht 0 betragen!") + cr + cr +
+            QStringLiteral("Bitte korrigieren ..."),
+        QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
+    TaktungCbx->setEditText(QStringLiteral("1"));
+    TaktungCbx->setFocus(Qt::OtherFocusReason);
+    m_validating = false;
+    return false;
+}
+
+void KostenForm::Btn_Click(int index)
+{
+    if (index == 1) {
+        reject();
+        return;
+    }
+    if (!validateTaktung())
+        return;
+    Tariff& tariff = m_ctx.state.tariff;
+    tariff.CostsPerMinute = ValZR(KostenProMinTxb->text());
+    tariff.SecondsPerUnit = ValZR(TaktungCbx->currentText());
+    tariff.CostsOfConnection = ValZR(EinwahlKostenTxb->text());
+    SaveTariff(m_ctx);
+    ShowConnectionFigures(m_ctx);
+    accept();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Context;
+
+// The tariff dialog: costs per dial-in, costs per minute and billing unit of the selected
+// connection. While it is open the tray icon must not bring up the main window.
+class KostenForm : public QDialog {
+    Q_OBJECT
+public:
+    KostenForm(Context& ctx, QWidget* parent);
+    ~KostenForm() override;
+
+    // Shows the dialog modally and returns when it is closed.
+    static void open(Context& ctx, QWidget* parent);
+    using QDialog::open;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // False, after telling the user and putting "1" back, when the billing unit is unusable.
+    bool validateTaktung();
+    void Btn_Click(int index);
+
+    Context& m_ctx;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 3> Label1{};
+    std::array<QLabel*, 3> Label2{};
+    QLineEdit* EinwahlKostenTxb = nullptr;
+    QLineEdit* KostenProMinTxb = nullptr;
+    QComboBox* TaktungCbx = nullptr;
+    std::array<QPushButton*, 2> Btn{};
+    bool m_validating = false;
+};

@@ -1,0 +1,403 @@
+#include "ui/MainWindow.h"
+
+#include "ui/StatePictures.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSvgRenderer>
+
+// The pictures live in the core library, which is static: without a reference from code
+// the linker would drop them.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+// The layout is given in twips, 15 to a pixel at 96 dots per inch.
+constexpr int TwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                 height / TwipsPerPixel);
+}
+
+QFont arial(qreal points, bool bold = false)
+{
+    // Arial where it is installed, else a font of the same widths: the layout is tight.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
+{
+    QSvgRenderer renderer(path);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+struct ButtonSpec {
+    int index;
+    const char* caption;
+    QRect geometry;
+};
+
+struct FigureSpec {
+    int index;
+    int top;
+    const char* caption;
+    bool period; // the period's figures stand out in blue
+};
+
+constexpr int StateIconSize = 21;
+constexpr QSize WorldMapSize(960, 222);
+
+const QString BannerTip = QStringLiteral(
+    "Klicken Sie hier, um noch mehr interessante Kelvarn-Programme kennenzulernen ...");
+
+} // namespace
+
+Main::Main(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+{
+    initResources();
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Tarifwacht"));
+    setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
+    setFont(arial(8.25));
+    setFixedSize(twips(0, 0, 8790, 3990).size());
+
+    const qreal ratio = devicePixelRatioF();
+    m_pointerA = QCursor(renderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
+    m_pointerB = QCursor(renderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
+    const QFont small = arial(6.75);
+    const QFont normal = arial(8.25);
+
+    Pic = new QWidget(this);
+    Pic->setObjectName(QStringLiteral("Pic"));
+    Pic->setGeometry(twips(120, 135, 1935, 3255));
+    Wic = new QLabel(Pic);
+    Wic->setObjectName(QStringLiteral("Wic"));
+    Wic->setGeometry(QRect(QPoint(0, 0), WorldMapSize));
+    Wic->setPixmap(renderSvg(QStringLiteral(":/worldmap.svg"), WorldMapSize, ratio));
+    Wic->setToolTip(BannerTip);
+    Wic->setCursor(m_pointerA);
+    Wic->installEventFilter(this);
+
+    Frame1 = new QGroupBox(QStringLiteral("Status"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips(2160, 60, 6495, 3315));
+
+    ConList = new QComboBox(Frame1);
+    ConList->setObjectName(QStringLiteral("ConList"));
+    ConList->setGeometry(twips(180, 360, 1995, 315));
+    connect(ConList, &QComboBox::activated, this, &Main::onConListActivated);
+
+    DlgIcon = new QLabel(Frame1);
+    DlgIcon->setObjectName(QStringLiteral("DlgIcon"));
+    DlgIcon->setGeometry(twips(2220, 360, 315, 315));
+    DlgIcon->setScaledContents(true);
+    QPixmap greenSquare(StateIconSize, StateIconSize);
+    greenSquare.fill(QColor(0, 192, 0));
+    DlgIcon->setPixmap(greenSquare);
+
+    Report[0] = makeLabel(Frame1, QStringLiteral("Report(0)"), QStringLiteral("online"),
+                          twips(2580, 390, 555, 345));
+    Report[0]->setFont(normal);
+
+    const ButtonSpec statusButtons[] = {
+        {9, "&Auflegen", twips(3540, 360, 1515, 315)},
+        {6, "&Tarif", twips(5160, 360, 1215, 315)},
+        {4, "&Neue Periode", twips(5160, 840, 1215, 315)},
+        {7, "&Protokoll löschen", twips(5160, 1200, 1215, 315)},
+        {8, "Protokoll &zeigen", twips(5160, 1560, 1215, 315)},
+    };
+    auto makeButton = [this](QWidget* parent, const ButtonSpec& spec, const QFont& font) {
+        auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
+        button->setObjectName(QStringLiteral("Command1(%1)").arg(spec.index));
+        button->setGeometry(spec.geometry);
+        button->setFont(font);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, index = spec.index] { emit commandClicked(index); });
+        Command1[spec.index] = button;
+    };
+    auto makeCheckBox = [](QWidget* parent, const QString& name, const QString& caption,
+                           QRect geometry, const QFont& font) {
+        auto* box = new QCheckBox(caption, parent);
+        box->setObjectName(name);
+        box->setGeometry(geometry);
+        box->setFont(font);
+        return box;
+    };
+
+    for (const ButtonSpec& spec : statusButtons)
+        makeButton(Frame1, spec, small);
+    SoundChk = makeCheckBox(Frame1, QStringLiteral("SoundChk"), QStringLiteral("&Sound"),
+                            twips(5160, 2040, 1215, 315), small);
+    AutoPingChk =
+        makeCheckBox(Frame1, QStringLiteral("AutoPingChk"), QStringLiteral("&Verb. erhalten"),
+                     twips(5160, 2400, 1215, 315), small);
+    makeButton(Frame1, {5, "&Wecker", twips(5160, 2760, 1215, 315)}, small);
+    connect(SoundChk, &QCheckBox::clicked, this, &Main::soundClicked);
+    connect(AutoPingChk, &QCheckBox::clicked, this, &Main::autoPingClicked);
+
+    const FigureSpec figures[] = {
+        {1, 840, "Letzte Verbindung am", false},
+        {2, 1200, "Dauer", false},
+        {5, 1560, "Kosten", false},
+        {3, 2040, "Periode begonnen am", true},
+        {4, 2400, "Gesamtdauer", true},
+        {6, 2760, "Gesamtkosten", true},
+    };
+    for (const FigureSpec& figure : figures) {
+        QLabel* caption =
+            makeLabel(Frame1, QStringLiteral("Label1(%1)").arg(figure.index),
+                      QString::fromUtf8(figure.caption), twips(180, figure.top, 1995, 315));
+        QLabel* value = makeLabel(Frame1, QStringLiteral("Report(%1)").arg(figure.index),
+                                  QStringLiteral("( --- )"), twips(2220, figure.top, 2835, 315));
+        if (figure.period) {
+            for (QLabel* label : {caption, value}) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+                label->setPalette(palette);
+            }
+        }
+        Label1[figure.index] = caption;
+        Report[figure.index] = value;
+    }
+
+    Frame6 = new QGroupBox(QStringLiteral("Steuerung"), this);
+    Frame6->setObjectName(QStringLiteral("Frame6"));
+    Frame6->setGeometry(twips(60, 3420, 8625, 555));
+
+    Image1 = new QLabel(Frame6);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twips(60, 60, 1935, 375));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(renderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
+    Image1->setToolTip(BannerTip);
+    Image1->setCursor(m_pointerA);
+    Image1->installEventFilter(this);
+
+    const ButtonSpec controlButtons[] = {
+        {3, "&Hilfe", twips(2100, 60, 900, 375)},
+        {2, "&Info", twips(3060, 60, 900, 375)},
+        {1, "&Ende", twips(4020, 60, 900, 375)},
+    };
+    for (const ButtonSpec& spec : controlButtons)
+        makeButton(Frame6, spec, normal);
+    AutoStartChk = makeCheckBox(Frame6, QStringLiteral("AutoStartChk"),
+                                QStringLiteral("&AutoStart"), twips(4980, 60, 1215, 375), normal);
+    connect(AutoStartChk, &QCheckBox::clicked, this, &Main::autoStartClicked);
+    makeButton(Frame6, {0, "&Ausblenden", twips(7140, 60, 1455, 375)}, arial(8.25, true));
+
+    setFiguresHighlighted(false);
+}
+
+void Main::setReport(int index, const QString& text)
+{
+    Report.at(index)->setText(text);
+}
+
+QString Main::report(int index) const
+{
+    return Report.at(index)->text();
+}
+
+void Main::setStatePicture(bool online)
+{
+    DlgIcon->setPixmap(
+        StatePicture(online).pixmap(QSize(StateIconSize, StateIconSize), devicePixelRatioF()));
+}
+
+void Main::setWindowStateIcon(bool online)
+{
+    setWindowIcon(StatePicture(online));
+}
+
+void Main::setFiguresHighlighted(bool online)
+{
+    const QColor background = palette().color(online ? QPalette::Base : QPalette::Button);
+    for (int i = 1; i <= 6; ++i) {
+        for (QLabel* label : {Label1[i], Report[i]}) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, background);
+            label->setPalette(palette);
+            label->setAutoFillBackground(true);
+        }
+    }
+}
+
+void Main::clearConnections()
+{
+    const QSignalBlocker blocker(ConList);
+    ConList->clear();
+    m_conListIndex = ConList->currentIndex();
+}
+
+void Main::addConnection(const QString& name)
+{
+    const QSignalBlocker blocker(ConList);
+    const int before = ConList->currentIndex();
+    ConList->addItem(name);
+    // A combo box selects its first entry by itself; the list must stay without selection
+    // until the program chooses one.
+    if (ConList->currentIndex() != before)
+        ConList->setCurrentIndex(before);
+    m_conListIndex = ConList->currentIndex();
+}
+
+int Main::connectionCount() const
+{
+    return ConList->count();
+}
+
+QString Main::connectionText(int index) const
+{
+    return ConList->itemText(index);
+}
+
+int Main::selectedConnectionIndex() const
+{
+    return ConList->currentIndex();
+}
+
+void Main::selectConnectionIndex(int index)
+{
+    const QSignalBlocker blocker(ConList);
+    ConList->setCurrentIndex(index);
+    m_conListIndex = ConList->currentIndex();
+}
+
+void Main::removeConnection(int index)
+{
+    const QSignalBlocker blocker(ConList);
+    const bool wasSelected = index == ConList->currentIndex();
+    ConList->removeItem(index);
+    // Removing the selected entry leaves nothing selected, not its neighbour.
+    if (wasSelected)
+        ConList->setCurrentIndex(-1);
+    m_conListIndex = ConList->currentIndex();
+}
+
+void Main::setConnectionListEnabled(bool enabled)
+{
+    ConList->setEnabled(enabled);
+}
+
+bool Main::connectionListEnabled() const
+{
+    return ConList->isEnabled();
+}
+
+bool Main::autoPingChecked() const
+{
+    return AutoPingChk->isChecked();
+}
+
+void Main::setAutoPingChecked(bool checked)
+{
+    const QSignalBlocker blocker(AutoPingChk);
+    AutoPingChk->setChecked(checked);
+}
+
+void Main::showWindow()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Main::hideWindow()
+{
+    hide();
+}
+
+bool Main::windowShown() const
+{
+    return isVisible();
+}
+
+int Main::bannerWidthTwips() const
+{
+    return Wic->width() * TwipsPerPixel;
+}
+
+void Main::setBannerLeft(int twips)
+{
+    Wic->move(qRound(double(twips) / TwipsPerPixel), 0);
+}
+
+void Main::setBannerPointerFrame(int frame)
+{
+    Wic->setCursor(frame == 0 ? m_pointerA : m_pointerB);
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    // The close box only hides the window: monitoring goes on in the tray.
+    event->ignore();
+    hide();
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Wic || watched == Image1) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            // A click is a press and a release over the banner.
+            if (type == QEvent::MouseButtonRelease &&
+                static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+                emit bannerClicked();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Main::onConListActivated(int index)
+{
+    if (index == m_conListIndex)
+        return;
+    m_conListIndex = index;
+    emit conListClicked();
+}

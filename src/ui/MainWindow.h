@@ -1,0 +1,87 @@
+#pragma once
+
+#include "monitor/MainView.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The main window: connection list, status, the six figures, the commands, the check boxes
+// and the maker's banners, laid out at fixed positions. It only shows and reports clicks; the
+// program connects the signals to the commands.
+class Main : public QWidget, public MainView {
+    Q_OBJECT
+public:
+    explicit Main(QWidget* parent = nullptr);
+
+    void setReport(int index, const QString& text) override;
+    QString report(int index) const override;
+    void setStatePicture(bool online) override;
+    void setWindowStateIcon(bool online) override;
+    void setFiguresHighlighted(bool online) override;
+
+    void clearConnections() override;
+    void addConnection(const QString& name) override;
+    int connectionCount() const override;
+    QString connectionText(int index) const override;
+    int selectedConnectionIndex() const override;
+    void selectConnectionIndex(int index) override;
+    void removeConnection(int index) override;
+    void setConnectionListEnabled(bool enabled) override;
+    bool connectionListEnabled() const override;
+
+    bool autoPingChecked() const override;
+    void setAutoPingChecked(bool checked) override;
+
+    void showWindow() override;
+    void hideWindow() override;
+    bool windowShown() const override;
+
+    int bannerWidthTwips() const override;
+    void setBannerLeft(int twips) override;
+    void setBannerPointerFrame(int frame) override;
+
+    QCheckBox* soundCheckBox() const { return SoundChk; }
+    QCheckBox* autoStartCheckBox() const { return AutoStartChk; }
+
+signals:
+    void commandClicked(int index);
+    void conListClicked();
+    void autoPingClicked();
+    void soundClicked();
+    void autoStartClicked();
+    void bannerClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onConListActivated(int index);
+
+    QWidget* Pic = nullptr;
+    QLabel* Wic = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QComboBox* ConList = nullptr;
+    QLabel* DlgIcon = nullptr;
+    std::array<QLabel*, 7> Report{};
+    std::array<QLabel*, 7> Label1{}; // index 0 is not used
+    std::array<QPushButton*, 10> Command1{};
+    QCheckBox* SoundChk = nullptr;
+    QCheckBox* AutoPingChk = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    QLabel* Image1 = nullptr;
+    QCheckBox* AutoStartChk = nullptr;
+
+    QCursor m_pointerA;
+    QCursor m_pointerB;
+    // The list entry the user saw last, so that choosing it again is not a change.
+    int m_conListIndex = -1;
+};

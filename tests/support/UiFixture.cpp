@@ -1,0 +1,63 @@
+#include "UiFixture.h"
+
+#include "accounting/Figures.h"
+#include "accounting/ProfileFile.h"
+
+#include <QFile>
+#include <QTest>
+
+UiFixture::UiFixture(QLocale locale) : m_previousLocale(QLocale())
+{
+    QLocale::setDefault(locale);
+    qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
+    registry = std::make_unique<HiveRegistry>(path(".registry.json"), &connection);
+    platform.reset(
+        new Platform{clock, connection, dialogs, shell, instance, system, random, *registry, tray});
+    errorReport =
+        std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
+                                      [](int code) { throw ProgramEnded{code}; });
+    state.DataFilePath = path("Tarifwacht.dll");
+    state.SoundIniPath = path("Sound.ini");
+    state.probeMode = ProbeMode::ProbeNamed;
+    context.reset(new Context{*platform, state, window, *errorReport});
+
+    actions.unload = [this] { actionsRun << QStringLiteral("unload"); };
+    actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };
+    actions.showHelp = [this] { actionsRun << QStringLiteral("help"); };
+    actions.openTariffDialog = [this] { actionsRun << QStringLiteral("tariff"); };
+    QObject::connect(&window, &Main::commandClicked, &window,
+                     [this](int index) { Command1_Click(*context, index, actions); });
+    QObject::connect(&window, &Main::conListClicked, &window,
+                     [this] { ShowConnectionFigures(*context); });
+    QObject::connect(&window, &Main::autoPingClicked, &window,
+                     [this] { AutoPingChk_Click(*context); });
+    QObject::connect(&tray, &Tray::mouseMessage, &window,
+                     [this](int message) { TrayWindowProc(*context, message); });
+}
+
+UiFixture::~UiFixture()
+{
+    qunsetenv("TARIFWACHT_DIR");
+    QLocale::setDefault(m_previousLocale);
+}
+
+void UiFixture::writeDataFile(const QByteArray& bytes) const
+{
+    QFile file(state.DataFilePath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString UiFixture::stored(const QString& connection, const QString& key) const
+{
+    return ReadProfileString(QStringLiteral("Connections\\") + connection, key,
+                             QStringLiteral("<missing>"), state.DataFilePath);
+}
+
+QStringList UiFixture::boxTexts() const
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Box& box : dialogs.boxes)
+        texts << box.text;
+    return texts;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ProgramEnded.h"
+
+#include "monitor/Context.h"
+#include "monitor/MonitorState.h"
+#include "platform/Platform.h"
+#include "platform/linux/HiveRegistry.h"
+#include "platform/scripted/ScriptedClock.h"
+#include "platform/scripted/ScriptedConnection.h"
+#include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedShell.h"
+#include "platform/scripted/ScriptedSystem.h"
+#include "platform/scripted/ScriptedTray.h"
+#include "support/ErrorReport.h"
+#include "ui/MainCommands.h"
+#include "ui/MainWindow.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The real main window on scripted services, wired to the commands the way the program wires
+// it, in a temporary program folder (TARIFWACHT_DIR) under a pinned German locale. The
+// window's non-monitor actions (unload, about, help, tariff dialog) are only recorded.
+class UiFixture {
+public:
+    explicit UiFixture(QLocale locale = QLocale(QLocale::German, QLocale::Germany));
+    ~UiFixture();
+
+    QTemporaryDir dir;
+    ScriptedClock clock;
+    ScriptedConnection connection;
+    ScriptedDialogs dialogs;
+    ScriptedShell shell;
+    ScriptedInstance instance;
+    ScriptedSystemInfo system;
+    ScriptedRandom random;
+    std::unique_ptr<HiveRegistry> registry;
+    ScriptedTray tray;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<ErrorReport> errorReport;
+    MonitorState state;
+    Main window;
+    std::unique_ptr<Context> context;
+    QStringList actionsRun; // "unload", "info", "help", "tariff"
+    MainActions actions;
+
+    Context& ctx() { return *context; }
+
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    void writeDataFile(const QByteArray& bytes) const;
+    // A key of a connection's record as stored, "<missing>" when it is not there.
+    QString stored(const QString& connection, const QString& key) const;
+    // The texts of the message boxes shown so far.
+    QStringList boxTexts() const;
+
+private:
+    QLocale m_previousLocale;
+};

@@ -1,0 +1,615 @@
+#include "UiFixture.h"
+
+#include "accounting/Durations.h"
+#include "monitor/ConnectionList.h"
+#include "monitor/MonitorTick.h"
+#include "platform/linux/QtTray.h"
+#include "ui/NotifyIcon.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString AllowedText = QStringLiteral(
+    "Bitte beenden Sie erst die Internetverbindung, bevor Sie diese Funktion verwenden.");
+
+const QByteArray TwoConnections = "[Connections\\Alpha]\r\n"
+                                  "LastStart=01.03.2026 10:00:00\r\n"
+                                  "LastLen=90\r\n"
+                                  "FirstStart=01.02.2026 08:00:00\r\n"
+                                  "TotalLen=3600\r\n"
+                                  "TotalCosts=1,5\r\n"
+                                  "AutoPing=0\r\n"
+                                  "CostsPerMinute=0,1\r\n"
+                                  "SecondsPerUnit=60\r\n"
+                                  "CostsOfConnection=0\r\n"
+                                  "[Connections\\Beta]\r\n"
+                                  "LastStart=02.03.2026 11:00:00\r\n"
+                                  "LastLen=30\r\n"
+                                  "FirstStart=15.02.2026 09:00:00\r\n"
+                                  "TotalLen=7200\r\n"
+                                  "TotalCosts=2,25\r\n"
+                                  "AutoPing=3\r\n"
+                                  "CostsPerMinute=0,2\r\n"
+                                  "SecondsPerUnit=1\r\n"
+                                  "CostsOfConnection=0,05\r\n";
+
+template <typename T = QWidget> T* control(Main& window, const QString& name)
+{
+    T* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return widget;
+}
+
+QString caption(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        return frame->title();
+    return QString();
+}
+
+QImage cursorImage(QWidget* widget)
+{
+    return widget->cursor().pixmap().toImage();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void designState();
+    void figureColours_data();
+    void figureColours();
+    void highlight_data();
+    void highlight();
+    void settersRaiseNoClicks();
+    void banner();
+    void bannerClick_data();
+    void bannerClick();
+    void closeBoxOnlyHides();
+    void commands_data();
+    void commands();
+    void quitQuestion_data();
+    void quitQuestion();
+    void selectionShowsThatConnection();
+    void autoPingStoresForSelectedOnly();
+    void trayClick_data();
+    void trayClick();
+    void trayTipIsCut_data();
+    void trayTipIsCut();
+    void qtTrayClicks_data();
+    void qtTrayClicks();
+    void qtTrayComesBackWithTheTray();
+};
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    // Twips of the layout divided by 15.
+    QTest::newRow("Pic") << "Pic"
+                         << "Main" << QRect(8, 9, 129, 217) << "";
+    QTest::newRow("Wic") << "Wic"
+                         << "Pic" << QRect(0, 0, 960, 222) << "";
+    QTest::newRow("Frame1") << "Frame1"
+                            << "Main" << QRect(144, 4, 433, 221) << "Status";
+    QTest::newRow("ConList") << "ConList"
+                             << "Frame1" << QRect(12, 24, 133, 21) << "";
+    QTest::newRow("DlgIcon") << "DlgIcon"
+                             << "Frame1" << QRect(148, 24, 21, 21) << "";
+    QTest::newRow("Report(0)") << "Report(0)"
+                               << "Frame1" << QRect(172, 26, 37, 23) << "online";
+    QTest::newRow("Command1(9)") << "Command1(9)"
+                                 << "Frame1" << QRect(236, 24, 101, 21) << "&Auflegen";
+    QTest::newRow("Command1(6)") << "Command1(6)"
+                                 << "Frame1" << QRect(344, 24, 81, 21) << "&Tarif";
+    QTest::newRow("Command1(4)") << "Command1(4)"
+                                 << "Frame1" << QRect(344, 56, 81, 21) << "&Neue Periode";
+    QTest::newRow("Command1(7)") << "Command1(7)"
+                                 << "Frame1" << QRect(344, 80, 81, 21) << "&Protokoll löschen";
+    QTest::newRow("Command1(8)") << "Command1(8)"
+                                 << "Frame1" << QRect(344, 104, 81, 21) << "Protokoll &zeigen";
+    QTest::newRow("SoundChk") << "SoundChk"
+                              << "Frame1" << QRect(344, 136, 81, 21) << "&Sound";
+    QTest::newRow("AutoPingChk") << "AutoPingChk"
+                                 << "Frame1" << QRect(344, 160, 81, 21) << "&Verb. erhalten";
+    QTest::newRow("Command1(5)") << "Command1(5)"
+                                 << "Frame1" << QRect(344, 184, 81, 21) << "&Wecker";
+    QTest::newRow("Label1(1)") << "Label1(1)"
+                               << "Frame1" << QRect(12, 56, 133, 21) << "Letzte Verbindung am";
+    QTest::newRow("Report(1)") << "Report(1)"
+                               << "Frame1" << QRect(148, 56, 189, 21) << "( --- )";
+    QTest::newRow("Label1(2)") << "Label1(2)"
+                               << "Frame1" << QRect(12, 80, 133, 21) << "Dauer";
+    QTest::newRow("Label1(5)") << "Label1(5)"
+                               << "Frame1" << QRect(12, 104, 133, 21) << "Kosten";
+    QTest::newRow("Label1(3)") << "Label1(3)"
+                               << "Frame1" << QRect(12, 136, 133, 21) << "Periode begonnen am";
+    QTest::newRow("Label1(4)") << "Label1(4)"
+                               << "Frame1" << QRect(12, 160, 133, 21) << "Gesamtdauer";
+    QTest::newRow("Report(6)") << "Report(6)"
+                               << "Frame1" << QRect(148, 184, 189, 21) << "( --- )";
+    QTest::newRow("Label1(6)") << "Label1(6)"
+                               << "Frame1" << QRect(12, 184, 133, 21) << "Gesamtkosten";
+    QTest::newRow("Frame6") << "Frame6"
+                            << "Main" << QRect(4, 228, 575, 37) << "Steuerung";
+    QTest::newRow("Image1") << "Image1"
+                            << "Frame6" << QRect(4, 4, 129, 25) << "";
+    QTest::newRow("Command1(3)") << "Command1(3)"
+                                 << "Frame6" << QRect(140, 4, 60, 25) << "&Hilfe";
+    QTest::newRow("Command1(2)") << "Command1(2)"
+                                 << "Frame6" << QRect(204, 4, 60, 25) << "&Info";
+    QTest::newRow("Command1(1)") << "Command1(1)"
+                                 << "Frame6" << QRect(268, 4, 60, 25) << "&Ende";
+    QTest::newRow("AutoStartChk") << "AutoStartChk"
+                                  << "Frame6" << QRect(332, 4, 81, 25) << "&AutoStart";
+    QTest::newRow("Command1(0)") << "Command1(0)"
+                                 << "Frame6" << QRect(476, 4, 97, 25) << "&Ausblenden";
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    Main window;
+    QWidget* widget = control(window, name);
+    QCOMPARE(widget->parentWidget()->objectName(), container);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(caption(widget), text);
+}
+
+void TestMainWindow::designState()
+{
+    Main window;
+    QCOMPARE(window.minimumSize(), QSize(586, 266));
+    QCOMPARE(window.maximumSize(), QSize(586, 266));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!control<QComboBox>(window, "ConList")->isEditable());
+    QVERIFY(control(window, "Command1(0)")->font().bold());
+    QVERIFY(!control(window, "Command1(1)")->font().bold());
+    // The "Status" frame's commands use a smaller font than the bottom frame's.
+    QVERIFY(control(window, "Command1(4)")->font().pointSizeF() <
+            control(window, "Command1(1)")->font().pointSizeF());
+    QVERIFY(control(window, "AutoPingChk")->font().pointSizeF() <
+            control(window, "AutoStartChk")->font().pointSizeF());
+
+    const QImage icon = control<QLabel>(window, "DlgIcon")->pixmap().toImage();
+    QVERIFY(!icon.isNull());
+    const QColor corner = icon.pixelColor(0, 0);
+    QVERIFY(corner.green() > 100 && corner.red() == 0 && corner.blue() == 0);
+    QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), corner);
+
+    const QString tip = QStringLiteral(
+        "Klicken Sie hier, um noch mehr interessante Kelvarn-Programme kennenzulernen ...");
+    QCOMPARE(control(window, "Wic")->toolTip(), tip);
+    QCOMPARE(control(window, "Image1")->toolTip(), tip);
+    QVERIFY(!control<QLabel>(window, "Wic")->pixmap().isNull());
+    QVERIFY(!control<QLabel>(window, "Image1")->pixmap().isNull());
+    QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindow::figureColours_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("blue");
+    QTest::newRow("last connection") << 1 << false;
+    QTest::newRow("duration") << 2 << false;
+    QTest::newRow("costs") << 5 << false;
+    QTest::newRow("period start") << 3 << true;
+    QTest::newRow("period duration") << 4 << true;
+    QTest::newRow("period costs") << 6 << true;
+}
+
+void TestMainWindow::figureColours()
+{
+    QFETCH(int, index);
+    QFETCH(bool, blue);
+    Main window;
+    const QColor expected = blue ? QColor(0, 0, 255) : window.palette().color(QPalette::WindowText);
+    for (const QString& name : {QStringLiteral("Label1(%1)"), QStringLiteral("Report(%1)")})
+        QCOMPARE(control(window, name.arg(index))->palette().color(QPalette::WindowText), expected);
+}
+
+void TestMainWindow::highlight_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("role");
+    QTest::newRow("online: window background") << true << int(QPalette::Base);
+    QTest::newRow("offline: button face") << false << int(QPalette::Button);
+}
+
+void TestMainWindow::highlight()
+{
+    QFETCH(bool, online);
+    QFETCH(int, role);
+    Main window;
+    // The opposite first, so that the colour really changes.
+    window.setFiguresHighlighted(!online);
+    window.setFiguresHighlighted(online);
+    const QColor expected = window.palette().color(QPalette::ColorRole(role));
+    for (int i = 1; i <= 6; ++i) {
+        for (const QString& name : {QStringLiteral("Label1(%1)"), QStringLiteral("Report(%1)")}) {
+            QWidget* label = control(window, name.arg(i));
+            QVERIFY(label->autoFillBackground());
+            QCOMPARE(label->palette().color(QPalette::Window), expected);
+        }
+    }
+}
+
+void TestMainWindow::settersRaiseNoClicks()
+{
+    Main window;
+    QSignalSpy conList(&window, &Main::conListClicked);
+    QSignalSpy autoPing(&window, &Main::autoPingClicked);
+    QSignalSpy commands(&window, &Main::commandClicked);
+
+    // A list filled by the program stays without selection until the program chooses one.
+    window.addConnection("Alpha");
+    window.addConnection("Beta");
+    window.addConnection("Gamma");
+    QCOMPARE(window.connectionCount(), 3);
+    QCOMPARE(window.selectedConnectionIndex(), -1);
+    window.selectConnectionIndex(1);
+    QCOMPARE(window.selectedConnectionIndex(), 1);
+    QCOMPARE(window.connectionText(1), QStringLiteral("Beta"));
+
+    // Removing an entry before the selection keeps the same connection selected...
+    window.removeConnection(0);
+    QCOMPARE(window.connectionText(window.selectedConnectionIndex()), QStringLiteral("Beta"));
+    // ...removing the selected one leaves nothing selected.
+    window.removeConnection(window.selectedConnectionIndex());
+    QCOMPARE(window.selectedConnectionIndex(), -1);
+    window.selectConnectionIndex(0);
+    window.selectConnectionIndex(-1);
+    QCOMPARE(window.selectedConnectionIndex(), -1);
+    window.clearConnections();
+    QCOMPARE(window.connectionCount(), 0);
+
+    window.setAutoPingChecked(true);
+    QVERIFY(window.autoPingChecked());
+    window.setAutoPingChecked(false);
+    QVERIFY(!window.autoPingChecked());
+    window.setConnectionListEnabled(false);
+    QVERIFY(!window.connectionListEnabled());
+    window.setReport(0, "offline");
+    QCOMPARE(window.report(0), QStringLiteral("offline"));
+    window.setStatePicture(false);
+    window.setWindowStateIcon(true);
+
+    QCOMPARE(conList.count(), 0);
+    QCOMPARE(autoPing.count(), 0);
+    QCOMPARE(commands.count(), 0);
+}
+
+void TestMainWindow::banner()
+{
+    Main window;
+    auto* wic = control<QLabel>(window, "Wic");
+    QCOMPARE(window.bannerWidthTwips(), 14400);
+    window.setBannerLeft(-7185);
+    QCOMPARE(wic->pos(), QPoint(-479, 0));
+    window.setBannerLeft(0);
+    QCOMPARE(wic->pos(), QPoint(0, 0));
+
+    // Image1 always shows pointer frame A.
+    const QImage frameA = cursorImage(control(window, "Image1"));
+    window.setBannerPointerFrame(1);
+    const QImage frameB = cursorImage(wic);
+    QVERIFY(frameB != frameA);
+    window.setBannerPointerFrame(0);
+    QCOMPARE(cursorImage(wic), frameA);
+}
+
+void TestMainWindow::bannerClick_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("world map") << "Wic" << Qt::LeftButton << 1;
+    QTest::newRow("brand") << "Image1" << Qt::LeftButton << 1;
+    QTest::newRow("right button") << "Wic" << Qt::RightButton << 0;
+}
+
+void TestMainWindow::bannerClick()
+{
+    QFETCH(QString, name);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, clicks);
+    Main window;
+    window.show();
+    QSignalSpy spy(&window, &Main::bannerClicked);
+    // Inside the viewport: the map itself is wider than what is seen of it.
+    QTest::mouseClick(control(window, name), button, {}, QPoint(20, 10));
+    QCOMPARE(spy.count(), clicks);
+}
+
+void TestMainWindow::closeBoxOnlyHides()
+{
+    Main window;
+    window.showWindow();
+    QVERIFY(window.windowShown());
+    QVERIFY(!window.close());
+    QVERIFY(!window.windowShown());
+    window.showWindow();
+    QVERIFY(window.windowShown());
+}
+
+void TestMainWindow::commands_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("list"); // enabled, online, empty
+    QTest::addColumn<QStringList>("effects");
+
+    const QStringList refused{QStringLiteral("refused")};
+    QTest::newRow("0 hides") << 0 << "online" << QStringList{"hidden"};
+    QTest::newRow("1 asks") << 1 << "online" << QStringList{"question"};
+    QTest::newRow("2 about") << 2 << "online" << QStringList{"info"};
+    QTest::newRow("3 help") << 3 << "online" << QStringList{"help"};
+    QTest::newRow("4 offline") << 4 << "enabled" << QStringList{"question"};
+    QTest::newRow("4 online") << 4 << "online" << refused;
+    QTest::newRow("4 empty list") << 4 << "empty" << refused;
+    QTest::newRow("5 alarm") << 5 << "online" << QStringList{"input"};
+    QTest::newRow("6 offline") << 6 << "enabled" << QStringList{"tariff"};
+    QTest::newRow("6 online") << 6 << "online" << refused;
+    QTest::newRow("6 empty list") << 6 << "empty" << refused;
+    QTest::newRow("7 offline") << 7 << "enabled" << QStringList{"question"};
+    QTest::newRow("7 online") << 7 << "online" << refused;
+    QTest::newRow("7 empty list") << 7 << "empty" << refused;
+    QTest::newRow("8 log") << 8 << "online" << QStringList{"editor"};
+    QTest::newRow("9 hang up") << 9 << "online" << QStringList{"hangup"};
+}
+
+void TestMainWindow::commands()
+{
+    QFETCH(int, index);
+    QFETCH(QString, list);
+    QFETCH(QStringList, effects);
+
+    UiFixture f;
+    f.writeDataFile(TwoConnections);
+    FillConnectionList(f.ctx());
+    if (list == QLatin1String("online")) {
+        f.connection.name = f.state.ProbedConnection = QStringLiteral("Alpha");
+    } else if (list == QLatin1String("empty")) {
+        f.window.clearConnections();
+    }
+    UpdateListEnabled(f.ctx());
+    QCOMPARE(f.window.connectionListEnabled(), list == QLatin1String("enabled"));
+    f.window.showWindow();
+
+    control<QAbstractButton>(f.window, QStringLiteral("Command1(%1)").arg(index))->click();
+
+    QStringList seen = f.actionsRun;
+    if (!f.window.windowShown())
+        seen << QStringLiteral("hidden");
+    for (const ScriptedDialogs::Box& box : f.dialogs.boxes) {
+        if (box.text == AllowedText) {
+            QCOMPARE(box.icon, MessageIcon::Information);
+            QCOMPARE(box.buttons, MessageButtons::Ok);
+            QCOMPARE(box.title, QStringLiteral("Tarifwacht"));
+            seen << QStringLiteral("refused");
+        } else {
+            seen << QStringLiteral("question");
+        }
+    }
+    if (!f.dialogs.inputs.isEmpty())
+        seen << QStringLiteral("input");
+    if (!f.shell.edited.isEmpty())
+        seen << QStringLiteral("editor");
+    if (f.connection.hangUps > 0)
+        seen << QStringLiteral("hangup");
+    QCOMPARE(seen, effects);
+}
+
+void TestMainWindow::quitQuestion_data()
+{
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<bool>("unloaded");
+    QTest::newRow("yes") << MessageAnswer::Yes << true;
+    QTest::newRow("no") << MessageAnswer::No << false;
+}
+
+void TestMainWindow::quitQuestion()
+{
+    QFETCH(MessageAnswer, answer);
+    QFETCH(bool, unloaded);
+    UiFixture f;
+    f.window.showWindow();
+    f.dialogs.answers.enqueue(answer);
+
+    control<QAbstractButton>(f.window, "Command1(1)")->click();
+
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    const ScriptedDialogs::Box& box = f.dialogs.boxes.first();
+    QCOMPARE(box.text, QStringLiteral("Wenn Sie Tarifwacht jetzt beenden, können Ihre "
+                                      "Internetverbindungen\rnicht mehr überwacht werden!\r\r"
+                                      "Soll Tarifwacht wirklich beendet werden?"));
+    QCOMPARE(box.title, QStringLiteral("Tarifwacht"));
+    QCOMPARE(box.icon, MessageIcon::Question);
+    QCOMPARE(box.buttons, MessageButtons::YesNo);
+    QCOMPARE(box.defaultButton, MessageAnswer::No);
+    QCOMPARE(f.actionsRun.contains(QStringLiteral("unload")), unloaded);
+    QVERIFY(f.window.windowShown());
+}
+
+void TestMainWindow::selectionShowsThatConnection()
+{
+    UiFixture f;
+    f.writeDataFile(TwoConnections);
+    FillConnectionList(f.ctx());
+    QCOMPARE(f.window.report(1), QStringLiteral("01.03.2026 10:00:00"));
+    QVERIFY(!f.window.autoPingChecked());
+
+    auto* list = control<QComboBox>(f.window, "ConList");
+    QSignalSpy clicks(&f.window, &Main::conListClicked);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.window.report(1), QStringLiteral("02.03.2026 11:00:00"));
+    QCOMPARE(f.window.report(2), FormatDuration(30, DurationForm::Short));
+    QCOMPARE(f.window.report(3), QStringLiteral("15.02.2026 09:00:00"));
+    QCOMPARE(f.window.report(4), FormatDuration(7200, DurationForm::Short));
+    QCOMPARE(f.window.report(5), QStringLiteral("0,15")); // 30 s at 0,2 a minute + 0,05
+    QCOMPARE(f.window.report(6), QStringLiteral("2,25"));
+    // "3" has its lowest bit set: ticked, and the tick written back as "1".
+    QVERIFY(f.window.autoPingChecked());
+    QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("1"));
+    QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(f.window.report(1), QStringLiteral("01.03.2026 10:00:00"));
+    QCOMPARE(f.window.report(5), QStringLiteral("0,20")); // two started minutes at 0,1
+    QVERIFY(!f.window.autoPingChecked());
+    QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
+    QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("1"));
+
+    // Choosing the entry that is already selected is no change.
+    emit list->activated(list->currentIndex());
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestMainWindow::autoPingStoresForSelectedOnly()
+{
+    UiFixture f;
+    f.writeDataFile(TwoConnections);
+    FillConnectionList(f.ctx());
+    f.window.show();
+    QTest::mouseClick(control(f.window, "AutoPingChk"), Qt::LeftButton);
+    QVERIFY(f.window.autoPingChecked());
+    QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("1"));
+    QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("3"));
+    QTest::mouseClick(control(f.window, "AutoPingChk"), Qt::LeftButton);
+    QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
+}
+
+void TestMainWindow::trayClick_data()
+{
+    QTest::addColumn<int>("message");
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("left down") << 513 << false << true << 0;
+    QTest::newRow("left double") << 515 << false << true << 0;
+    QTest::newRow("right down") << 516 << false << true << 0;
+    QTest::newRow("right double") << 518 << false << true << 0;
+    QTest::newRow("move") << 512 << false << false << 0;
+    QTest::newRow("left up") << 514 << false << false << 0;
+    QTest::newRow("right up") << 517 << false << false << 0;
+    QTest::newRow("left down, dialog open") << 513 << true << false << 1;
+    QTest::newRow("right down, dialog open") << 516 << true << false << 1;
+    QTest::newRow("move, dialog open") << 512 << true << false << 0;
+}
+
+void TestMainWindow::trayClick()
+{
+    QFETCH(int, message);
+    QFETCH(bool, dialogOpen);
+    QFETCH(bool, shown);
+    QFETCH(int, beeps);
+    UiFixture f;
+    f.window.hideWindow();
+    f.state.TariffDialogOpen = dialogOpen;
+    emit f.tray.mouseMessage(message);
+    QCOMPARE(f.window.windowShown(), shown);
+    QCOMPARE(f.dialogs.beeps, beeps);
+}
+
+void TestMainWindow::trayTipIsCut_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("63") << 63 << 63;
+    QTest::newRow("64") << 64 << 63;
+    QTest::newRow("long connection name") << 120 << 63;
+}
+
+void TestMainWindow::trayTipIsCut()
+{
+    QFETCH(int, length);
+    QFETCH(int, shown);
+    UiFixture f;
+    QString tip;
+    for (int i = 0; i < length; ++i)
+        tip += QChar(u'a' + i % 26);
+    TrayModify(f.tray, QIcon(), tip);
+    QCOMPARE(f.tray.tip, tip.left(shown));
+}
+
+void TestMainWindow::qtTrayClicks_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<QList<int>>("messages");
+    QTest::newRow("left click") << QSystemTrayIcon::Trigger << QList<int>{513};
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << QList<int>{515};
+    QTest::newRow("right click") << QSystemTrayIcon::Context << QList<int>{516};
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<int>{};
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<int>{};
+}
+
+void TestMainWindow::qtTrayClicks()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(QList<int>, messages);
+    QtTray tray([] { return false; });
+    QList<int> seen;
+    connect(&tray, &Tray::mouseMessage, this, [&seen](int message) { seen << message; });
+    emit tray.trayIcon().activated(reason);
+    QCOMPARE(seen, messages);
+    QVERIFY(!tray.trayIcon().contextMenu());
+}
+
+void TestMainWindow::qtTrayComesBackWithTheTray()
+{
+    bool trayThere = false;
+    QtTray tray([&trayThere] { return trayThere; });
+    const QIcon offline(QStringLiteral(":/offline.svg"));
+    Main window; // loads the pictures
+
+    // The panel is not up yet at start-up: the icon waits for it, with the latest tip.
+    tray.add(offline, "Tarifwacht");
+    QVERIFY(!tray.trayIcon().isVisible());
+    tray.modify(offline, "Tarifwacht: Offline");
+    tray.checkTray();
+    QVERIFY(!tray.trayIcon().isVisible());
+    trayThere = true;
+    tray.checkTray();
+    QVERIFY(tray.trayIcon().isVisible());
+    QCOMPARE(tray.trayIcon().toolTip(), QStringLiteral("Tarifwacht: Offline"));
+    QCOMPARE(tray.trayIcon().icon().cacheKey(), offline.cacheKey());
+
+    // The panel restarts.
+    trayThere = false;
+    tray.checkTray();
+    QVERIFY(!tray.trayIcon().isVisible());
+    trayThere = true;
+    tray.checkTray();
+    QVERIFY(tray.trayIcon().isVisible());
+
+    // Removed for good at shutdown.
+    tray.remove();
+    tray.checkTray();
+    QVERIFY(!tray.trayIcon().isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
