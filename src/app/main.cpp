@@ -1,3 +1,4 @@
+#include "accounting/KostenForm.h"
 #include "app/SignalBridge.h"
 #include "monitor/Program.h"
 #include "platform/Platform.h"
@@ -72,7 +73,12 @@ int main(int argc, char* argv[])
         program.Form_Unload();
         QApplication::quit();
     };
-    MainController controller(window, program.context(), unload);
+    MainActions actions;
+    actions.unload = unload;
+    actions.openTariffDialog = [&] { KostenForm::open(program.context(), &window); };
+    // The about dialog and the help arrive with their own features; until then their buttons
+    // do nothing.
+    MainController controller(window, program.context(), actions);
 
     // The end of the desktop session and the termination signals end the program like the
     // end of a Windows session: the shutdown books a running session.

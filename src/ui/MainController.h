@@ -4,8 +4,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class Main;
 struct Context;
 
@@ -13,8 +11,7 @@ struct Context;
 class MainController : public QObject {
     Q_OBJECT
 public:
-    MainController(Main& window, Context& ctx, std::function<void()> unload,
-                   QObject* parent = nullptr);
+    MainController(Main& window, Context& ctx, MainActions actions, QObject* parent = nullptr);
 
 private:
     Context& m_ctx;

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <QGuiApplication>
+
 #include "ui/StatePictures.h"
 
 #include <QCheckBox>
@@ -340,8 +342,11 @@ void Main::showWindow()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    raise();
-    activateWindow();
+    // Without a display there is nothing to bring to the front.
+    if (QGuiApplication::platformName() != u"offscreen") {
+        raise();
+        activateWindow();
+    }
 }
 
 void Main::hideWindow()

@@ -1,6 +1,5 @@
 #include "UiFixture.h"
 
-#include "accounting/Figures.h"
 #include "accounting/ProfileFile.h"
 
 #include <QFile>
@@ -25,12 +24,7 @@ UiFixture::UiFixture(QLocale locale) : m_previousLocale(QLocale())
     actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };
     actions.showHelp = [this] { actionsRun << QStringLiteral("help"); };
     actions.openTariffDialog = [this] { actionsRun << QStringLiteral("tariff"); };
-    QObject::connect(&window, &Main::commandClicked, &window,
-                     [this](int index) { Command1_Click(*context, index, actions); });
-    QObject::connect(&window, &Main::conListClicked, &window,
-                     [this] { ShowConnectionFigures(*context); });
-    QObject::connect(&window, &Main::autoPingClicked, &window,
-                     [this] { AutoPingChk_Click(*context); });
+    controller = std::make_unique<MainController>(window, *context, actions);
     QObject::connect(&tray, &Tray::mouseMessage, &window,
                      [this](int message) { TrayWindowProc(*context, message); });
 }

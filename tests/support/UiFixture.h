@@ -14,6 +14,7 @@
 #include "platform/scripted/ScriptedTray.h"
 #include "support/ErrorReport.h"
 #include "ui/MainCommands.h"
+#include "ui/MainController.h"
 #include "ui/MainWindow.h"
 
 #include <QLocale>
@@ -47,6 +48,7 @@ public:
     std::unique_ptr<Context> context;
     QStringList actionsRun; // "unload", "info", "help", "tariff"
     MainActions actions;
+    std::unique_ptr<MainController> controller;
 
     Context& ctx() { return *context; }
 
