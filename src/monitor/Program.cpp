@@ -10,7 +10,6 @@
 #include "platform/Platform.h"
 #include "platform/RandomSource.h"
 #include "platform/SingleInstance.h"
-#include "platform/Tray.h"
 #include "support/OperationCode.h"
 #include "support/Paths.h"
 #include "ui/MainCommands.h"
@@ -63,8 +62,8 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
         return StartResult::NoConnectionSource;
     }
 
-    connect(&platform.tray, &Tray::mouseMessage, this,
-            [this](int message) { TrayWindowProc(m_ctx, message); });
+    m_trayHook =
+        TrayHook(platform.tray, this, [this](int message) { TrayWindowProc(m_ctx, message); });
     TrayAdd(platform.tray, ProgramIcon(), title);
     HighlightFigures(m_ctx, false);
 
@@ -86,7 +85,7 @@ void Program::Form_Unload()
     m_unloaded = true;
     m_tickTimer.setEnabled(false);
     TrayRemove(m_ctx.platform.tray);
-    disconnect(&m_ctx.platform.tray, &Tray::mouseMessage, this, nullptr);
+    TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty())
         CloseSession(m_ctx);
 }

@@ -35,5 +35,6 @@ private:
     MonitorState m_state;
     Context m_ctx;
     TickTimer m_tickTimer;
+    QMetaObject::Connection m_trayHook;
     bool m_unloaded = false;
 };

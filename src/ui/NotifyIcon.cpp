@@ -16,3 +16,14 @@ void TrayRemove(Tray& tray)
 {
     tray.remove();
 }
+
+QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver, std::function<void(int)> handler)
+{
+    return QObject::connect(&tray, &Tray::mouseMessage, receiver, std::move(handler));
+}
+
+void TrayUnhook(QMetaObject::Connection& hook)
+{
+    QObject::disconnect(hook);
+    hook = {};
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QMetaObject>
 #include <QString>
+
+#include <functional>
 
 class Tray;
 
@@ -9,5 +12,9 @@ class Tray;
 void TrayAdd(Tray& tray, const QIcon& icon, const QString& tip);
 void TrayModify(Tray& tray, const QIcon& icon, const QString& tip);
 void TrayRemove(Tray& tray);
+
+// Hands the icon's mouse messages to handler until TrayUnhook.
+QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver, std::function<void(int)> handler);
+void TrayUnhook(QMetaObject::Connection& hook);
 
 constexpr int TrayTipLength = 63;
