@@ -34,6 +34,10 @@ void TestStartup::autostartSwitch()
     f.start(arguments);
     QCOMPARE(f.view.shown, !hidden);
     QVERIFY(f.tray.shown);
+    if (hidden) {
+        emit f.tray.mouseMessage(513); // the tray brings a hidden window back
+        QVERIFY(f.view.shown);
+    }
 }
 
 void TestStartup::secondCopyRefused()
@@ -94,6 +98,9 @@ void TestStartup::shutdownBooksRunningSession()
     f.program->Form_Unload(); // a second request books nothing twice
     QVERIFY(!f.program->tickTimer().isEnabled());
     QVERIFY(!f.tray.shown);
+    f.view.hideWindow();
+    emit f.tray.mouseMessage(513); // unhooked: no longer reaches the window
+    QVERIFY(!f.view.shown);
     QCOMPARE(f.stored("X", "LastLen"), QStringLiteral("42"));
     QCOMPARE(f.logLines().filter(QStringLiteral("Ende - Dauer: 0:00:42")).size(), 1);
 }
