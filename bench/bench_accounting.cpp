@@ -4,14 +4,7 @@
 
 #include "accounting/ConnectionLog.h"
 #include "monitor/Program.h"
-#include "platform/Platform.h"
-#include "platform/linux/HiveRegistry.h"
-#include "platform/scripted/ScriptedClock.h"
-#include "platform/scripted/ScriptedConnection.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedShell.h"
-#include "platform/scripted/ScriptedSystem.h"
-#include "platform/scripted/ScriptedTray.h"
+#include "platform/scripted/ScriptedPlatform.h"
 #include "support/ErrorReport.h"
 
 #include <QApplication>
@@ -52,19 +45,13 @@ void benchSessions(int connections)
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     writeDataFile(dir.path() + "/Tarifwacht.dll", connections);
 
-    ScriptedClock clock;
-    ScriptedConnection connection;
-    ScriptedDialogs dialogs;
-    ScriptedShell shell;
-    ScriptedInstance instance;
-    ScriptedSystemInfo system;
-    ScriptedRandom random;
-    HiveRegistry registry(dir.path() + "/registry.json", &connection);
-    ScriptedTray tray;
-    Platform platform{clock, connection, dialogs, shell, instance, system, random, registry, tray};
-    ErrorReport report(dialogs, shell, 0, {}, [](int code) { throw ProgramEnded{code}; });
+    ScriptedPlatform services(dir.path() + "/registry.json");
+    ScriptedClock& clock = services.clock;
+    ScriptedConnection& connection = services.connection;
+    ErrorReport report(services.dialogs, services.shell, 0, {},
+                       [](int code) { throw ProgramEnded{code}; });
     FakeView view;
-    Program program(platform, view, report);
+    Program program(services.platform, view, report);
     program.Form_Load({});
     program.tickTimer().setEnabled(false);
     program.tickTimer().Tick_Timer();

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "support/PlainNumber.h"
+#include "ui/FormLayout.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -19,34 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-// The layout is given in twips, 15 to a pixel at 96 dots per inch.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QFont formFont(bool bold = false)
-{
-    // Arial where it is installed, else a font of the same widths: the layout is tight.
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Helvetica")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 // The captions end just before their fields; a font wider than the one the layout was made
 // for would cut off their ends, so they give up a little size instead.
@@ -76,54 +49,54 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("KostenForm"));
-    setFont(formFont());
-    setFixedSize(twips(0, 0, 4950, 4065).size());
+    setFont(FormFont(8.25));
+    setFixedSize(Twips(0, 0, 4950, 4065).size());
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(120, 60, 4695, 3435));
+    Frame1->setGeometry(Twips(120, 60, 4695, 3435));
 
-    Label3 = makeLabel(
+    Label3 = MakeLabel(
         Frame1, QStringLiteral("Label3"),
         QStringLiteral("Wichtig: Sicher möchten Sie, dass Ihre Abrechnung bsw. in Euro und nicht "
                        "in Cents erstellt wird. Daher müssen Sie an dieser Stelle natürlich auch "
                        "Euro-Beträge eingeben. Kostet ein Provider bsw. 1,5 Cents / Minute, so ist "
                        "statt dessen also ein Betrag von 0,015 Euro einzugeben."),
-        twips(150, 210, 4440, 1755));
+        Twips(150, 210, 4440, 1755));
     Label3->setWordWrap(true);
-    Label3->setFont(formFont(true));
+    Label3->setFont(FormFont(8.25, true));
 
-    Label1[0] = makeLabel(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Einwahlkosten:"),
-                          twips(450, 2160, 1080, 195));
+    Label1[0] = MakeLabel(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Einwahlkosten:"),
+                          Twips(450, 2160, 1080, 195));
     EinwahlKostenTxb =
-        makeField(Frame1, QStringLiteral("EinwahlKostenTxb"), twips(1650, 2100, 1755, 315));
-    Label2[1] = makeLabel(Frame1, QStringLiteral("Label2(1)"), QStringLiteral(" pro Anruf"),
-                          twips(3390, 2100, 1095, 315));
+        makeField(Frame1, QStringLiteral("EinwahlKostenTxb"), Twips(1650, 2100, 1755, 315));
+    Label2[1] = MakeLabel(Frame1, QStringLiteral("Label2(1)"), QStringLiteral(" pro Anruf"),
+                          Twips(3390, 2100, 1095, 315));
 
-    Label1[1] = makeLabel(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Verbindungskosten:"),
-                          twips(120, 2580, 1410, 195));
+    Label1[1] = MakeLabel(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Verbindungskosten:"),
+                          Twips(120, 2580, 1410, 195));
     KostenProMinTxb =
-        makeField(Frame1, QStringLiteral("KostenProMinTxb"), twips(1650, 2520, 1755, 315));
-    Label2[0] = makeLabel(Frame1, QStringLiteral("Label2(0)"), QStringLiteral(" pro Minute"),
-                          twips(3390, 2520, 1095, 315));
+        makeField(Frame1, QStringLiteral("KostenProMinTxb"), Twips(1650, 2520, 1755, 315));
+    Label2[0] = MakeLabel(Frame1, QStringLiteral("Label2(0)"), QStringLiteral(" pro Minute"),
+                          Twips(3390, 2520, 1095, 315));
 
-    Label1[2] = makeLabel(Frame1, QStringLiteral("Label1(2)"), QStringLiteral("Taktung"),
-                          twips(915, 3000, 600, 195));
+    Label1[2] = MakeLabel(Frame1, QStringLiteral("Label1(2)"), QStringLiteral("Taktung"),
+                          Twips(915, 3000, 600, 195));
     TaktungCbx = new QComboBox(Frame1);
     TaktungCbx->setObjectName(QStringLiteral("TaktungCbx"));
-    TaktungCbx->setGeometry(twips(1650, 2940, 1755, 315));
+    TaktungCbx->setGeometry(Twips(1650, 2940, 1755, 315));
     TaktungCbx->setEditable(true);
     // The list only offers values; typing one in must not add it.
     TaktungCbx->setInsertPolicy(QComboBox::NoInsert);
-    Label2[2] = makeLabel(Frame1, QStringLiteral("Label2(2)"), QStringLiteral(" Sekunden"),
-                          twips(3390, 2940, 1095, 315));
+    Label2[2] = MakeLabel(Frame1, QStringLiteral("Label2(2)"), QStringLiteral(" Sekunden"),
+                          Twips(3390, 2940, 1095, 315));
 
     Btn[0] = new QPushButton(QStringLiteral("&OK"), this);
     Btn[0]->setObjectName(QStringLiteral("Btn(0)"));
-    Btn[0]->setGeometry(twips(3720, 3600, 1065, 375));
+    Btn[0]->setGeometry(Twips(3720, 3600, 1065, 375));
     Btn[1] = new QPushButton(QStringLiteral("&Abbruch"), this);
     Btn[1]->setObjectName(QStringLiteral("Btn(1)"));
-    Btn[1]->setGeometry(twips(2580, 3600, 1035, 375));
+    Btn[1]->setGeometry(Twips(2580, 3600, 1035, 375));
     for (int i = 0; i < 2; ++i)
         connect(Btn[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
 

@@ -1,8 +1,9 @@
 #include "ui/MainWindow.h"
 
-#include <QGuiApplication>
-
+#include "ui/FormLayout.h"
 #include "ui/StatePictures.h"
+
+#include <QGuiApplication>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,28 +26,6 @@ static void initResources()
 
 namespace {
 
-// The layout is given in twips, 15 to a pixel at 96 dots per inch.
-constexpr int TwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
-                 height / TwipsPerPixel);
-}
-
-QFont arial(qreal points, bool bold = false)
-{
-    // Arial where it is installed, else a font of the same widths: the layout is tight.
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("Helvetica")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
 {
     QSvgRenderer renderer(path);
@@ -58,15 +37,6 @@ QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
 }
 
 struct ButtonSpec {
@@ -99,18 +69,18 @@ Main::Main(QWidget* parent)
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Tarifwacht"));
     setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
-    setFont(arial(8.25));
-    setFixedSize(twips(0, 0, 8790, 3990).size());
+    setFont(FormFont(8.25));
+    setFixedSize(Twips(0, 0, 8790, 3990).size());
 
     const qreal ratio = devicePixelRatioF();
     m_pointerA = QCursor(renderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
     m_pointerB = QCursor(renderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
-    const QFont small = arial(6.75);
-    const QFont normal = arial(8.25);
+    const QFont small = FormFont(6.75);
+    const QFont normal = FormFont(8.25);
 
     Pic = new QWidget(this);
     Pic->setObjectName(QStringLiteral("Pic"));
-    Pic->setGeometry(twips(120, 135, 1935, 3255));
+    Pic->setGeometry(Twips(120, 135, 1935, 3255));
     Wic = new QLabel(Pic);
     Wic->setObjectName(QStringLiteral("Wic"));
     Wic->setGeometry(QRect(QPoint(0, 0), WorldMapSize));
@@ -121,31 +91,31 @@ Main::Main(QWidget* parent)
 
     Frame1 = new QGroupBox(QStringLiteral("Status"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips(2160, 60, 6495, 3315));
+    Frame1->setGeometry(Twips(2160, 60, 6495, 3315));
 
     ConList = new QComboBox(Frame1);
     ConList->setObjectName(QStringLiteral("ConList"));
-    ConList->setGeometry(twips(180, 360, 1995, 315));
+    ConList->setGeometry(Twips(180, 360, 1995, 315));
     connect(ConList, &QComboBox::activated, this, &Main::onConListActivated);
 
     DlgIcon = new QLabel(Frame1);
     DlgIcon->setObjectName(QStringLiteral("DlgIcon"));
-    DlgIcon->setGeometry(twips(2220, 360, 315, 315));
+    DlgIcon->setGeometry(Twips(2220, 360, 315, 315));
     DlgIcon->setScaledContents(true);
     QPixmap greenSquare(StateIconSize, StateIconSize);
     greenSquare.fill(QColor(0, 192, 0));
     DlgIcon->setPixmap(greenSquare);
 
-    Report[0] = makeLabel(Frame1, QStringLiteral("Report(0)"), QStringLiteral("online"),
-                          twips(2580, 390, 555, 345));
+    Report[0] = MakeLabel(Frame1, QStringLiteral("Report(0)"), QStringLiteral("online"),
+                          Twips(2580, 390, 555, 345));
     Report[0]->setFont(normal);
 
     const ButtonSpec statusButtons[] = {
-        {9, "&Auflegen", twips(3540, 360, 1515, 315)},
-        {6, "&Tarif", twips(5160, 360, 1215, 315)},
-        {4, "&Neue Periode", twips(5160, 840, 1215, 315)},
-        {7, "&Protokoll löschen", twips(5160, 1200, 1215, 315)},
-        {8, "Protokoll &zeigen", twips(5160, 1560, 1215, 315)},
+        {9, "&Auflegen", Twips(3540, 360, 1515, 315)},
+        {6, "&Tarif", Twips(5160, 360, 1215, 315)},
+        {4, "&Neue Periode", Twips(5160, 840, 1215, 315)},
+        {7, "&Protokoll löschen", Twips(5160, 1200, 1215, 315)},
+        {8, "Protokoll &zeigen", Twips(5160, 1560, 1215, 315)},
     };
     auto makeButton = [this](QWidget* parent, const ButtonSpec& spec, const QFont& font) {
         auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
@@ -169,11 +139,11 @@ Main::Main(QWidget* parent)
     for (const ButtonSpec& spec : statusButtons)
         makeButton(Frame1, spec, small);
     SoundChk = makeCheckBox(Frame1, QStringLiteral("SoundChk"), QStringLiteral("&Sound"),
-                            twips(5160, 2040, 1215, 315), small);
+                            Twips(5160, 2040, 1215, 315), small);
     AutoPingChk =
         makeCheckBox(Frame1, QStringLiteral("AutoPingChk"), QStringLiteral("&Verb. erhalten"),
-                     twips(5160, 2400, 1215, 315), small);
-    makeButton(Frame1, {5, "&Wecker", twips(5160, 2760, 1215, 315)}, small);
+                     Twips(5160, 2400, 1215, 315), small);
+    makeButton(Frame1, {5, "&Wecker", Twips(5160, 2760, 1215, 315)}, small);
     connect(SoundChk, &QCheckBox::clicked, this, &Main::soundClicked);
     connect(AutoPingChk, &QCheckBox::clicked, this, &Main::autoPingClicked);
 
@@ -187,10 +157,10 @@ Main::Main(QWidget* parent)
     };
     for (const FigureSpec& figure : figures) {
         QLabel* caption =
-            makeLabel(Frame1, QStringLiteral("Label1(%1)").arg(figure.index),
-                      QString::fromUtf8(figure.caption), twips(180, figure.top, 1995, 315));
-        QLabel* value = makeLabel(Frame1, QStringLiteral("Report(%1)").arg(figure.index),
-                                  QStringLiteral("( --- )"), twips(2220, figure.top, 2835, 315));
+            MakeLabel(Frame1, QStringLiteral("Label1(%1)").arg(figure.index),
+                      QString::fromUtf8(figure.caption), Twips(180, figure.top, 1995, 315));
+        QLabel* value = MakeLabel(Frame1, QStringLiteral("Report(%1)").arg(figure.index),
+                                  QStringLiteral("( --- )"), Twips(2220, figure.top, 2835, 315));
         if (figure.period) {
             for (QLabel* label : {caption, value}) {
                 QPalette palette = label->palette();
@@ -204,11 +174,11 @@ Main::Main(QWidget* parent)
 
     Frame6 = new QGroupBox(QStringLiteral("Steuerung"), this);
     Frame6->setObjectName(QStringLiteral("Frame6"));
-    Frame6->setGeometry(twips(60, 3420, 8625, 555));
+    Frame6->setGeometry(Twips(60, 3420, 8625, 555));
 
     Image1 = new QLabel(Frame6);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twips(60, 60, 1935, 375));
+    Image1->setGeometry(Twips(60, 60, 1935, 375));
     Image1->setScaledContents(true);
     Image1->setPixmap(renderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
     Image1->setToolTip(BannerTip);
@@ -216,16 +186,16 @@ Main::Main(QWidget* parent)
     Image1->installEventFilter(this);
 
     const ButtonSpec controlButtons[] = {
-        {3, "&Hilfe", twips(2100, 60, 900, 375)},
-        {2, "&Info", twips(3060, 60, 900, 375)},
-        {1, "&Ende", twips(4020, 60, 900, 375)},
+        {3, "&Hilfe", Twips(2100, 60, 900, 375)},
+        {2, "&Info", Twips(3060, 60, 900, 375)},
+        {1, "&Ende", Twips(4020, 60, 900, 375)},
     };
     for (const ButtonSpec& spec : controlButtons)
         makeButton(Frame6, spec, normal);
     AutoStartChk = makeCheckBox(Frame6, QStringLiteral("AutoStartChk"),
-                                QStringLiteral("&AutoStart"), twips(4980, 60, 1215, 375), normal);
+                                QStringLiteral("&AutoStart"), Twips(4980, 60, 1215, 375), normal);
     connect(AutoStartChk, &QCheckBox::clicked, this, &Main::autoStartClicked);
-    makeButton(Frame6, {0, "&Ausblenden", twips(7140, 60, 1455, 375)}, arial(8.25, true));
+    makeButton(Frame6, {0, "&Ausblenden", Twips(7140, 60, 1455, 375)}, FormFont(8.25, true));
 
     setFiguresHighlighted(false);
 }

@@ -6,18 +6,14 @@
 #include <QTest>
 
 LogicFixture::LogicFixture(QLocale locale, ConnectionState* connectionSource)
-    : m_previousLocale(QLocale())
+    : m_connectionSource(connectionSource), m_previousLocale(QLocale())
 {
     QLocale::setDefault(locale);
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
-    ConnectionState& source = connectionSource ? *connectionSource : connection;
-    registry = std::make_unique<HiveRegistry>(path(".registry.json"), &source);
-    platform.reset(
-        new Platform{clock, source, dialogs, shell, instance, system, random, *registry, tray});
     errorReport =
         std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
                                       [](int code) { throw ProgramEnded{code}; });
-    program = std::make_unique<Program>(*platform, view, *errorReport);
+    program = std::make_unique<Program>(platform, view, *errorReport);
 }
 
 LogicFixture::~LogicFixture()

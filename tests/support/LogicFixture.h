@@ -4,14 +4,7 @@
 #include "ProgramEnded.h"
 
 #include "monitor/Program.h"
-#include "platform/Platform.h"
-#include "platform/linux/HiveRegistry.h"
-#include "platform/scripted/ScriptedClock.h"
-#include "platform/scripted/ScriptedConnection.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedShell.h"
-#include "platform/scripted/ScriptedSystem.h"
-#include "platform/scripted/ScriptedTray.h"
+#include "platform/scripted/ScriptedPlatform.h"
 #include "support/ErrorReport.h"
 
 #include <QLocale>
@@ -22,24 +15,27 @@
 // A whole program on scripted services and a plain-data window, in a temporary program
 // folder (TARIFWACHT_DIR), under a pinned German locale.
 class LogicFixture {
+    ConnectionState* m_connectionSource; // first: the services are built with it
+
 public:
-    // connectionSource, when given, replaces the scripted connection (which then only serves
-    // stands unused); it must outlive the fixture.
+    // connectionSource, when given, replaces the scripted connection (which then stands
+    // unused); it must outlive the fixture.
     explicit LogicFixture(QLocale locale = QLocale(QLocale::German, QLocale::Germany),
                           ConnectionState* connectionSource = nullptr);
     ~LogicFixture();
 
     QTemporaryDir dir;
-    ScriptedClock clock;
-    ScriptedConnection connection;
-    ScriptedDialogs dialogs;
-    ScriptedShell shell;
-    ScriptedInstance instance;
-    ScriptedSystemInfo system;
-    ScriptedRandom random;
-    std::unique_ptr<HiveRegistry> registry;
-    ScriptedTray tray;
-    std::unique_ptr<Platform> platform;
+    ScriptedPlatform services{dir.path() + QStringLiteral("/.registry.json"), m_connectionSource};
+    ScriptedClock& clock = services.clock;
+    ScriptedConnection& connection = services.connection;
+    ScriptedDialogs& dialogs = services.dialogs;
+    ScriptedShell& shell = services.shell;
+    ScriptedInstance& instance = services.instance;
+    ScriptedSystemInfo& system = services.system;
+    ScriptedRandom& random = services.random;
+    HiveRegistry& registry = services.registry;
+    ScriptedTray& tray = services.tray;
+    Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     FakeView view;
     std::unique_ptr<Program> program;

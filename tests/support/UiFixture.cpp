@@ -9,16 +9,13 @@ UiFixture::UiFixture(QLocale locale) : m_previousLocale(QLocale())
 {
     QLocale::setDefault(locale);
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
-    registry = std::make_unique<HiveRegistry>(path(".registry.json"), &connection);
-    platform.reset(
-        new Platform{clock, connection, dialogs, shell, instance, system, random, *registry, tray});
     errorReport =
         std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
                                       [](int code) { throw ProgramEnded{code}; });
     state.DataFilePath = path("Tarifwacht.dll");
     state.SoundIniPath = path("Sound.ini");
     state.probeMode = ProbeMode::ProbeNamed;
-    context.reset(new Context{*platform, state, window, *errorReport});
+    context.reset(new Context{platform, state, window, *errorReport});
 
     actions.unload = [this] { actionsRun << QStringLiteral("unload"); };
     actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };

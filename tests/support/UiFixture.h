@@ -4,14 +4,7 @@
 
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
-#include "platform/Platform.h"
-#include "platform/linux/HiveRegistry.h"
-#include "platform/scripted/ScriptedClock.h"
-#include "platform/scripted/ScriptedConnection.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedShell.h"
-#include "platform/scripted/ScriptedSystem.h"
-#include "platform/scripted/ScriptedTray.h"
+#include "platform/scripted/ScriptedPlatform.h"
 #include "support/ErrorReport.h"
 #include "ui/MainCommands.h"
 #include "ui/MainController.h"
@@ -32,16 +25,17 @@ public:
     ~UiFixture();
 
     QTemporaryDir dir;
-    ScriptedClock clock;
-    ScriptedConnection connection;
-    ScriptedDialogs dialogs;
-    ScriptedShell shell;
-    ScriptedInstance instance;
-    ScriptedSystemInfo system;
-    ScriptedRandom random;
-    std::unique_ptr<HiveRegistry> registry;
-    ScriptedTray tray;
-    std::unique_ptr<Platform> platform;
+    ScriptedPlatform services{dir.path() + QStringLiteral("/.registry.json")};
+    ScriptedClock& clock = services.clock;
+    ScriptedConnection& connection = services.connection;
+    ScriptedDialogs& dialogs = services.dialogs;
+    ScriptedShell& shell = services.shell;
+    ScriptedInstance& instance = services.instance;
+    ScriptedSystemInfo& system = services.system;
+    ScriptedRandom& random = services.random;
+    HiveRegistry& registry = services.registry;
+    ScriptedTray& tray = services.tray;
+    Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     MonitorState state;
     Main window;
