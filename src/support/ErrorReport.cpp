@@ -14,6 +14,11 @@ ErrorReport::ErrorReport(Dialogs& dialogs, Shell& shell, quint32 osVersion, Make
 
 void ErrorReport::show(int failureNumber, const QString& failureText)
 {
+    // The timer keeps ticking while the box is open; a tick failing meanwhile must not stack
+    // a second report on the first.
+    if (m_showing)
+        return;
+    m_showing = true;
     m_errorLine = QStringLiteral("Tarifwacht") + VersionText(0) +
                   QStringLiteral("-Debug: Es kam bei Operation ") +
                   QString::number(OperationCode()) + QStringLiteral(" zu Fehler ") +

@@ -32,4 +32,5 @@ private:
     MakerAddresses m_maker;
     Terminate m_terminate;
     QString m_errorLine;
+    bool m_showing = false;
 };

@@ -11,6 +11,7 @@ private slots:
     void reportNamesTheFailingStep();
     void boxTextAndMailTarget();
     void cancelSendsNoMail();
+    void ticksWhileTheReportIsOpenAddNoSecondReport();
 };
 
 void TestErrorReport::reportNamesTheFailingStep_data()
@@ -89,6 +90,16 @@ void TestErrorReport::cancelSendsNoMail()
     QVERIFY(f.shell.opened.isEmpty());
     QVERIFY(f.errorReport->errorLine().endsWith(
         QStringLiteral("zu Fehler 5: Unerwarteter Fehler: kaputt")));
+}
+
+void TestErrorReport::ticksWhileTheReportIsOpenAddNoSecondReport()
+{
+    LogicFixture f;
+    f.start();
+    f.connection.onQuery = [] { throw TickFailure(6, QStringLiteral("Überlauf")); };
+    f.dialogs.whileOpen = [&f] { f.tick(); };
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, f.tick());
+    QCOMPARE(f.dialogs.boxes.size(), 1);
 }
 
 QTEST_MAIN(TestErrorReport)
