@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A program started with /AUTOSTART lives only in the tray; a click on its icon (the tray
+# host's Activate) brings the window back. Runs under xvfb-run and dbus-run-session, with a
+# mock tray host (StatusNotifierWatcher) on the session bus.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'kill $mock $app 2>/dev/null || true; rm -rf "$work"' EXIT
+export TARIFWACHT_DIR=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
+export TARIFWACHT_CONNECTION=file:$work/state
+
+watcher=org.kde.StatusNotifierWatcher
+mockcall() {
+    gdbus call --session --dest $watcher --object-path /StatusNotifierWatcher \
+        --method org.freedesktop.DBus.Mock."$@" >/dev/null
+}
+/usr/bin/python3 -m dbusmock --session $watcher /StatusNotifierWatcher $watcher >/dev/null &
+mock=$!
+for _ in $(seq 50); do mockcall GetCalls 2>/dev/null && break; sleep 0.1; done
+mockcall AddProperty $watcher IsStatusNotifierHostRegistered "<true>"
+mockcall AddProperty $watcher ProtocolVersion "<0>"
+mockcall AddMethod $watcher RegisterStatusNotifierItem s '' ''
+
+window_shown() { xwininfo -root -tree | grep -q '"Tarifwacht": ("tarifwacht"'; }
+
+"$program" /AUTOSTART &
+app=$!
+item=
+for _ in $(seq 100); do
+    item=$(gdbus call --session --dest $watcher --object-path /StatusNotifierWatcher \
+        --method org.freedesktop.DBus.Mock.GetCalls | grep -o "<':1\.[0-9]*'>" | head -1 | tr -d "<>'" || true)
+    [ -n "$item" ] && break
+    sleep 0.1
+done
+[ -n "$item" ] || { echo "FAIL: the icon never registered with the tray"; exit 1; }
+
+tip=$(gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip)
+echo "$tip" | grep -q "Tarifwacht" || { echo "FAIL: tooltip $tip"; exit 1; }
+if window_shown; then echo "FAIL: /AUTOSTART showed the window"; exit 1; fi
+
+gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
+    --method org.kde.StatusNotifierItem.Activate 10 10 >/dev/null
+for _ in $(seq 50); do window_shown && break; sleep 0.1; done
+window_shown || { echo "FAIL: a click on the icon did not bring the window back"; exit 1; }
+
+kill -TERM $app
+status=0
+wait $app || status=$?
+[ $status -eq 0 ] || { echo "FAIL: exit status $status after SIGTERM"; exit 1; }
+echo "1 passed, 0 failed"
