@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "RunningProgram.h"
+
 #include <csignal>
 #include <memory>
 
@@ -25,12 +27,6 @@ constexpr int HangUpCommand = 9;
 const QString Mobile = QStringLiteral("Mobile Surf");
 const QString Dsl = QStringLiteral("DSL Zuhause");
 const QString Wired = QStringLiteral("Kabel");
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QString initLine(const QString& name)
 {
@@ -47,46 +43,13 @@ QString endLine(const QString& name)
     return QStringLiteral(" '") + name + QStringLiteral("' Ende - Dauer: ");
 }
 
-// The executable in its own program folder, headless, with the mock as its system bus.
-struct RunningProgram {
-    QTemporaryDir dir;
-    QProcess process;
-
-    QString log() const { return readText(dir.path() + QStringLiteral("/Application.log")); }
-
-    void start(const QString& busAddress)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TARIFWACHT_CONNECTION"), QStringLiteral("networkmanager"));
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
-        env.insert(QStringLiteral("TARIFWACHT_DIR"), dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(TW_EXECUTABLE));
-    }
-
-    // SIGTERM, as the end of the desktop session sends it; true if the program ended cleanly.
-    bool terminate()
-    {
-        ::kill(pid_t(process.processId()), SIGTERM);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    }
-
-    ~RunningProgram()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-};
+// The mock as the program's system bus.
+QProcessEnvironment systemBus(const QString& address)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    return env;
+}
 
 } // namespace
 
@@ -207,9 +170,9 @@ void TestNetworkManagerProgram::executableBooksMobileSession()
     m_mock->setState(ConnectedGlobal);
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
 
+    QTemporaryDir dir;
     RunningProgram program;
-    QVERIFY(program.dir.isValid());
-    program.start(m_mock->address());
+    program.start(dir.path(), QStringLiteral("networkmanager"), {}, systemBus(m_mock->address()));
     QVERIFY2(program.process.waitForStarted(), qPrintable(program.process.errorString()));
     // Written at start-up, before the first tick.
     QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(initLine(Dsl)), 5000);
@@ -233,9 +196,9 @@ void TestNetworkManagerProgram::executableHoldsSessionWhileServiceIsGone()
     m_mock->setState(ConnectedGlobal);
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
 
+    QTemporaryDir dir;
     RunningProgram program;
-    QVERIFY(program.dir.isValid());
-    program.start(m_mock->address());
+    program.start(dir.path(), QStringLiteral("networkmanager"), {}, systemBus(m_mock->address()));
     QVERIFY2(program.process.waitForStarted(), qPrintable(program.process.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(program.log().contains(startLine(Mobile)), 5000);
 
