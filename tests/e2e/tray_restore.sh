@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A program started with /AUTOSTART lives only in the tray; a click on its icon (the tray
 # host's Activate) brings the window back. Runs under xvfb-run and dbus-run-session, with a
-# mock tray host (StatusNotifierWatcher) on the session bus.
+# mock tray host (StatusNotifierWatcher) on the session bus. With --host-restart the tray host
+# goes away after start-up and comes back, as a restarted panel does: the icon must return.
 set -euo pipefail
 program=$1
+restart=${2:-}
 work=$(mktemp -d)
+mock= app=
 trap 'kill $mock $app 2>/dev/null || true; rm -rf "$work"' EXIT
 export TARIFWACHT_DIR=$work XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
 export TARIFWACHT_CONNECTION=file:$work/state
@@ -14,25 +17,41 @@ mockcall() {
     gdbus call --session --dest $watcher --object-path /StatusNotifierWatcher \
         --method org.freedesktop.DBus.Mock."$@" >/dev/null
 }
-/usr/bin/python3 -m dbusmock --session $watcher /StatusNotifierWatcher $watcher >/dev/null &
-mock=$!
-for _ in $(seq 50); do mockcall GetCalls 2>/dev/null && break; sleep 0.1; done
-mockcall AddProperty $watcher IsStatusNotifierHostRegistered "<true>"
-mockcall AddProperty $watcher ProtocolVersion "<0>"
-mockcall AddMethod $watcher RegisterStatusNotifierItem s '' ''
+start_host() {
+    /usr/bin/python3 -m dbusmock --session $watcher /StatusNotifierWatcher $watcher >/dev/null &
+    mock=$!
+    for _ in $(seq 50); do mockcall GetCalls 2>/dev/null && break; sleep 0.1; done
+    mockcall AddProperty $watcher IsStatusNotifierHostRegistered "<true>"
+    mockcall AddProperty $watcher ProtocolVersion "<0>"
+    mockcall AddMethod $watcher RegisterStatusNotifierItem s '' ''
+    # As a real watcher does once its host has registered.
+    mockcall EmitSignal $watcher StatusNotifierHostRegistered '' '[]'
+}
+
+registered_item() {
+    item=
+    for _ in $(seq 100); do
+        item=$(gdbus call --session --dest $watcher --object-path /StatusNotifierWatcher \
+            --method org.freedesktop.DBus.Mock.GetCalls | grep -o "<':1\.[0-9]*'>" | head -1 | tr -d "<>'" || true)
+        [ -n "$item" ] && break
+        sleep 0.1
+    done
+    [ -n "$item" ] || { echo "FAIL: the icon never registered with the tray $1"; exit 1; }
+}
 
 window_shown() { xwininfo -root -tree | grep -q '"Tarifwacht": ("tarifwacht"'; }
 
+start_host
 "$program" /AUTOSTART &
 app=$!
-item=
-for _ in $(seq 100); do
-    item=$(gdbus call --session --dest $watcher --object-path /StatusNotifierWatcher \
-        --method org.freedesktop.DBus.Mock.GetCalls | grep -o "<':1\.[0-9]*'>" | head -1 | tr -d "<>'" || true)
-    [ -n "$item" ] && break
-    sleep 0.1
-done
-[ -n "$item" ] || { echo "FAIL: the icon never registered with the tray"; exit 1; }
+registered_item "at start-up"
+if [ "$restart" = --host-restart ]; then
+    kill $mock
+    wait $mock 2>/dev/null || true
+    sleep 0.5
+    start_host
+    registered_item "after it restarted"
+fi
 
 tip=$(gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip)

@@ -1,38 +1,89 @@
 #include "platform/linux/QtTray.h"
 
-QtTray::QtTray(QObject* parent) : QtTray(&QSystemTrayIcon::isSystemTrayAvailable, parent) {}
+#include "platform/linux/XEmbedTrayWatch.h"
+
+QtTray::QtTray(QObject* parent) : QtTray(&QSystemTrayIcon::isSystemTrayAvailable, parent)
+{
+    watchBus(QDBusConnection::sessionBus());
+    m_xembed = std::make_unique<XEmbedTrayWatch>([this] { checkTray(); });
+}
+
+QtTray::QtTray(Availability available, const QDBusConnection& bus, QObject* parent)
+    : QtTray(std::move(available), parent)
+{
+    watchBus(bus);
+}
 
 QtTray::QtTray(Availability available, QObject* parent)
     : Tray(parent), m_available(std::move(available))
 {
-    m_watch.setInterval(WatchIntervalMs);
-    connect(&m_watch, &QTimer::timeout, this, &QtTray::checkTray);
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &QtTray::onActivated);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(HostSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &QtTray::checkTray);
+    makeIcon();
+}
+
+QtTray::~QtTray() = default;
+
+void QtTray::watchBus(const QDBusConnection& bus)
+{
+    if (!bus.isConnected())
+        return;
+    m_watcher = std::make_unique<QDBusServiceWatcher>(
+        QString::fromLatin1(WatcherService), bus,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        checkTray();
+        // The host may register with the watcher a moment after the watcher itself.
+        if (!m_trayWasThere)
+            m_settle.start();
+    });
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &QtTray::checkTray);
+    QDBusConnection(bus).connect(
+        QString::fromLatin1(WatcherService), QString::fromLatin1(WatcherPath),
+        QString::fromLatin1(WatcherService), QStringLiteral("StatusNotifierHostRegistered"), this,
+        SLOT(onHostRegistered()));
+}
+
+void QtTray::makeIcon()
+{
+    QIcon icon;
+    QString tip;
+    if (m_icon) {
+        icon = m_icon->icon();
+        tip = m_icon->toolTip();
+        m_icon->hide();
+    }
+    m_icon = std::make_unique<QSystemTrayIcon>(icon);
+    m_icon->setToolTip(tip);
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &QtTray::onActivated);
 }
 
 void QtTray::add(const QIcon& icon, const QString& tip)
 {
-    m_icon.setIcon(icon);
-    m_icon.setToolTip(tip);
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(tip);
     m_added = true;
     m_trayWasThere = m_available();
     if (m_trayWasThere)
-        m_icon.show();
-    m_watch.start();
+        m_icon->show();
 }
 
 void QtTray::modify(const QIcon& icon, const QString& tip)
 {
-    // Kept even while no tray is there, so that a later add shows the latest state.
-    m_icon.setIcon(icon);
-    m_icon.setToolTip(tip);
+    // Kept even while no tray is there, so that a later add shows the latest state. The same
+    // picture again would make the panel fetch and redraw it.
+    if (icon.cacheKey() != m_icon->icon().cacheKey())
+        m_icon->setIcon(icon);
+    if (tip != m_icon->toolTip())
+        m_icon->setToolTip(tip);
 }
 
 void QtTray::remove()
 {
     m_added = false;
-    m_watch.stop();
-    m_icon.hide();
+    m_settle.stop();
+    m_icon->hide();
 }
 
 void QtTray::checkTray()
@@ -40,14 +91,20 @@ void QtTray::checkTray()
     if (!m_added)
         return;
     const bool there = m_available();
-    if (there && (!m_trayWasThere || !m_icon.isVisible())) {
-        // A new panel knows nothing of the old registration: register afresh.
-        m_icon.hide();
-        m_icon.show();
-    } else if (!there && m_trayWasThere) {
-        m_icon.hide();
+    if (there) {
+        // A new panel knows nothing of the old registration, and the icon's kind may have to
+        // change: make it afresh.
+        makeIcon();
+        m_icon->show();
+    } else if (m_trayWasThere) {
+        m_icon->hide();
     }
     m_trayWasThere = there;
+}
+
+void QtTray::onHostRegistered()
+{
+    checkTray();
 }
 
 void QtTray::onActivated(QSystemTrayIcon::ActivationReason reason)

@@ -2,40 +2,60 @@
 
 #include "platform/Tray.h"
 
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+class XEmbedTrayWatch;
 
 // The icon in the desktop's notification area, without a menu. A panel that comes up after
-// the program, or restarts, would never show an icon made before: while the icon is wanted,
-// the tray is watched and the icon added again whenever the tray (re)appears.
+// the program, or restarts, would never show an icon made before: the tray host's service on
+// the session bus and, on X11, the XEmbed manager selection are watched (never polled), and
+// the icon is made again whenever a tray appears. Qt picks an icon's kind (StatusNotifierItem
+// or XEmbed) once, when the icon is made, so re-showing the old one would not do.
 class QtTray : public Tray {
     Q_OBJECT
 public:
     using Availability = std::function<bool()>;
 
+    static constexpr const char* WatcherService = "org.kde.StatusNotifierWatcher";
+    static constexpr const char* WatcherPath = "/StatusNotifierWatcher";
+    // A watcher whose host registers without a signal is looked at once more after this.
+    static constexpr int HostSettleMs = 2000;
+
+    // The desktop's tray, watched on the session bus and, on X11, through the selection.
     explicit QtTray(QObject* parent = nullptr);
-    // `available` answers whether the desktop has a tray now.
+    // `available` answers whether the desktop has a tray now; `bus` is watched for the tray
+    // host's service. Nothing else is watched: tests call checkTray() or change `bus`.
+    QtTray(Availability available, const QDBusConnection& bus, QObject* parent = nullptr);
     explicit QtTray(Availability available, QObject* parent = nullptr);
+    ~QtTray() override;
 
     void add(const QIcon& icon, const QString& tip) override;
     void modify(const QIcon& icon, const QString& tip) override;
     void remove() override;
 
-    // One look at the tray, as the watch timer takes it.
+    // One look at the tray, as a watcher's news takes it.
     void checkTray();
 
-    QSystemTrayIcon& trayIcon() { return m_icon; }
-
-    static constexpr int WatchIntervalMs = 3000;
+    QSystemTrayIcon& trayIcon() { return *m_icon; }
 
 private:
+    void watchBus(const QDBusConnection& bus);
+    void makeIcon();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    Q_SLOT void onHostRegistered();
 
     Availability m_available;
-    QSystemTrayIcon m_icon;
-    QTimer m_watch;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    std::unique_ptr<XEmbedTrayWatch> m_xembed;
+    QTimer m_settle;
     bool m_added = false;
     bool m_trayWasThere = false;
 };
