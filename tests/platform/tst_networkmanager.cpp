@@ -27,6 +27,13 @@ constexpr int GuessYes = 3;
 constexpr int GuessNo = 4;
 constexpr int Absent = -1;
 
+QString queried(NetworkManagerConnection& nm)
+{
+    QString name;
+    nm.query(&name);
+    return name;
+}
+
 } // namespace
 
 class TestNetworkManager : public QObject {
@@ -44,13 +51,15 @@ private slots:
     void hangUp_data();
     void hangUp();
     void profileNames();
-    void keepsLastAnswerWhileServiceIsGone();
+    void followsPrimaryConnectionThroughSignals();
+    void followsServiceRestart();
     void hungServiceDoesNotBlock();
 
 private:
     // One activated connection on its own device, made the primary one. Returns its path.
     QString connect(const QString& id, const QString& type, int profileMetered, uint deviceType,
-                    int deviceMetered, uint state = ConnectedGlobal);
+                    int deviceMetered, uint state = ConnectedGlobal,
+                    const QString& suffix = QStringLiteral("0"));
     std::unique_ptr<NetworkManagerConnection> probe();
 
     std::unique_ptr<NetworkManagerMock> m_mock;
@@ -82,11 +91,14 @@ void TestNetworkManager::cleanupTestCase()
 }
 
 QString TestNetworkManager::connect(const QString& id, const QString& type, int profileMetered,
-                                    uint deviceType, int deviceMetered, uint state)
+                                    uint deviceType, int deviceMetered, uint state,
+                                    const QString& suffix)
 {
-    const QString device = m_mock->addDevice(QStringLiteral("dev0"), deviceType, deviceMetered);
+    const QString device =
+        m_mock->addDevice(QStringLiteral("dev") + suffix, deviceType, deviceMetered);
     const QString profile = m_mock->addProfile(id, type, profileMetered);
-    const QString active = m_mock->addActiveConnection(QStringLiteral("act0"), profile, {device});
+    const QString active =
+        m_mock->addActiveConnection(QStringLiteral("act") + suffix, profile, {device});
     m_mock->setPrimaryConnection(active);
     m_mock->setState(state);
     return active;
@@ -259,40 +271,86 @@ void TestNetworkManager::profileNames()
     QVERIFY(nm->profileNames().isEmpty());
 }
 
-void TestNetworkManager::keepsLastAnswerWhileServiceIsGone()
+void TestNetworkManager::followsPrimaryConnectionThroughSignals()
+{
+    const QString mobile =
+        connect(QStringLiteral("Mobile Surf"), QStringLiteral("gsm"), Absent, Modem, GuessYes);
+    QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
+    const auto nm = probe();
+    QCOMPARE(queried(*nm), QStringLiteral("Mobile Surf"));
+
+    // A tick of a running session asks nothing over the bus.
+    const quint64 afterStart = nm->callsMade();
+    QVERIFY(afterStart > 0);
+    for (int tick = 0; tick < 5; ++tick)
+        QCOMPARE(queried(*nm), QStringLiteral("Mobile Surf"));
+    QCOMPARE(nm->callsMade(), afterStart);
+
+    // Another connection becomes the primary one: read once, on the news.
+    const QString office = connect(QStringLiteral("Büro"), QStringLiteral("802-3-ethernet"), No,
+                                   Ethernet, GuessNo, ConnectedGlobal, QStringLiteral("1"));
+    QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
+    QTRY_COMPARE(queried(*nm), QStringLiteral("LAN-Büro"));
+    const quint64 afterChange = nm->callsMade();
+    QVERIFY(afterChange > afterStart);
+
+    // The global state and the connection's name travel in the signals themselves.
+    m_mock->setState(Disconnected);
+    QTRY_COMPARE(queried(*nm), QString());
+    m_mock->setState(ConnectedSite);
+    QTRY_COMPARE(queried(*nm), QStringLiteral("LAN-Büro"));
+    m_mock->setActiveId(office, QStringLiteral("Büro 2"));
+    QTRY_COMPARE(queried(*nm), QStringLiteral("LAN-Büro 2"));
+    QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
+    QCOMPARE(nm->callsMade(), afterChange);
+
+    // Back to the first: its old name is not trusted, it is read anew.
+    m_mock->setActiveId(mobile, QStringLiteral("Mobil neu"));
+    m_mock->setPrimaryConnection(mobile);
+    QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
+    QTRY_COMPARE(queried(*nm), QStringLiteral("Mobil neu"));
+    m_mock->setPrimaryConnection(QStringLiteral("/"));
+    QTRY_COMPARE(queried(*nm), QString());
+}
+
+void TestNetworkManager::followsServiceRestart()
 {
     connect(QStringLiteral("Mobile Surf"), QStringLiteral("gsm"), Absent, Modem, GuessYes);
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
     const auto nm = probe();
-    QString name;
-    QVERIFY(nm->query(&name));
-    QCOMPARE(name, QStringLiteral("Mobile Surf"));
+    QCOMPARE(queried(*nm), QStringLiteral("Mobile Surf"));
 
+    // Gone: the last answer holds for a while, and nobody is asked meanwhile.
     m_mock->stopService();
-    // Failed calls at 1000 and 29000; 2000 and 30000 fall into the pause after them.
-    for (const qint64 time : {1000, 2000, 29000, 30000}) {
+    QTest::qWait(100);
+    const quint64 whileGone = nm->callsMade();
+    const qint64 hold = NetworkManagerConnection::HoldLastAnswerMs;
+    for (const qint64 time : {qint64(1000), qint64(2000), hold - 1000, hold}) {
         m_now = time;
-        name.clear();
         QElapsedTimer elapsed;
         elapsed.start();
-        QVERIFY2(nm->query(&name), qPrintable(QString::number(time)));
+        QCOMPARE(queried(*nm), QStringLiteral("Mobile Surf"));
         QVERIFY(elapsed.elapsed() < 2000);
-        QCOMPARE(name, QStringLiteral("Mobile Surf"));
     }
-    const qint64 lastFailure = 31000;
-    m_now = lastFailure;
-    QVERIFY(!nm->query(&name));
-    QCOMPARE(name, QString());
+    m_now = hold + 1;
+    QCOMPARE(queried(*nm), QString());
+    QCOMPARE(nm->callsMade(), whileGone);
 
-    // Back again, under another name: picked up once the pause after the last failure is over.
+    // Back again, under another name: read anew as soon as it is there.
+    m_now += 1000;
     QVERIFY2(m_mock->startService(), qPrintable(m_mock->error()));
     connect(QStringLiteral("Zweitnetz"), QStringLiteral("cdma"), Absent, Modem, GuessYes);
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
-    m_now = lastFailure + NetworkManagerConnection::RetryPauseMs - 1;
-    QVERIFY(!nm->query(&name));
-    m_now = lastFailure + NetworkManagerConnection::RetryPauseMs;
-    QVERIFY(nm->query(&name));
-    QCOMPARE(name, QStringLiteral("Zweitnetz"));
+    QTRY_COMPARE(queried(*nm), QStringLiteral("Zweitnetz"));
+    const quint64 afterRestart = nm->callsMade();
+    QVERIFY(afterRestart > whileGone);
+    QCOMPARE(queried(*nm), QStringLiteral("Zweitnetz"));
+    QCOMPARE(nm->callsMade(), afterRestart);
+
+    // The restarted service's signals are followed too.
+    m_mock->setState(Disconnected);
+    QTRY_COMPARE(queried(*nm), QString());
+    QCOMPARE(nm->callsMade(), afterRestart);
 }
 
 void TestNetworkManager::hungServiceDoesNotBlock()
@@ -327,7 +385,7 @@ void TestNetworkManager::hungServiceDoesNotBlock()
     m_now = 1000 + NetworkManagerConnection::RetryPauseMs;
     m_mock->setState(Disconnected);
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
-    QVERIFY(!nm->query(&name));
+    QTRY_VERIFY(!nm->query(&name));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkManager)

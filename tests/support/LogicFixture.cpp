@@ -2,6 +2,7 @@
 
 #include "accounting/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 
@@ -32,6 +33,8 @@ void LogicFixture::start(const QStringList& arguments)
 void LogicFixture::tick(qint64 seconds)
 {
     clock.advance(seconds);
+    // What arrived meanwhile (bus signals) comes first, as in the event loop between ticks.
+    QCoreApplication::processEvents();
     program->tickTimer().Tick_Timer();
 }
 

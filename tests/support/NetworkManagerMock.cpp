@@ -115,7 +115,10 @@ bool NetworkManagerMock::startService()
             return false;
         }
     }
-    return true;
+    // NetworkManager always has this property; the template lacks it. Added now, later
+    // changes come with their PropertiesChanged signal, as from the real service.
+    setPrimaryConnection(QStringLiteral("/"));
+    return m_error.isEmpty();
 }
 
 void NetworkManagerMock::stopService()
@@ -198,6 +201,13 @@ void NetworkManagerMock::setPrimaryConnection(const QString& path)
              {QString(ManagerInterface), QStringLiteral("PrimaryConnection"), value});
         m_hasPrimary = true;
     }
+}
+
+void NetworkManagerMock::setActiveId(const QString& activePath, const QString& id)
+{
+    call(activePath, PropertiesInterface, QStringLiteral("Set"),
+         {QStringLiteral("org.freedesktop.NetworkManager.Connection.Active"), QStringLiteral("Id"),
+          variant(id)});
 }
 
 QStringList NetworkManagerMock::activeConnections()

@@ -43,6 +43,8 @@ public:
                                 const QStringList& devicePaths);
     void setState(uint state);
     void setPrimaryConnection(const QString& path);
+    // Renames an active connection, as NetworkManager does when its profile is renamed.
+    void setActiveId(const QString& activePath, const QString& id);
     QStringList activeConnections();
 
 private:

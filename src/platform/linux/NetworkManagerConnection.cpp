@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QList>
 
@@ -24,6 +25,11 @@ using Settings = QMap<QString, QVariantMap>;
 
 constexpr uint StateConnectedSite = 60;
 constexpr uint StateConnectedGlobal = 70;
+
+bool isConnected(uint state)
+{
+    return state == StateConnectedSite || state == StateConnectedGlobal;
+}
 
 bool isDialUpType(const QString& type)
 {
@@ -103,6 +109,91 @@ NetworkManagerConnection::NetworkManagerConnection(const QDBusConnection& bus,
 {
     qDBusRegisterMetaType<Settings>();
     m_uptime.start();
+    watch();
+}
+
+NetworkManagerConnection::~NetworkManagerConnection() = default;
+
+void NetworkManagerConnection::watch()
+{
+    if (!m_bus.isConnected())
+        return;
+    m_serviceWatcher = std::make_unique<QDBusServiceWatcher>(
+        QString::fromLatin1(Service), m_bus, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_serviceWatcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                onOwnerChanged(newOwner);
+            });
+    // Subscribed before the first read, so that no change falls between the two.
+    m_watching = m_bus.connect(Service, ManagerPath, PropertiesInterface, "PropertiesChanged", this,
+                               SLOT(onPropertiesChanged(QDBusMessage)));
+}
+
+void NetworkManagerConnection::onOwnerChanged(const QString& newOwner)
+{
+    // Another process, or none: nothing known of the old one holds.
+    m_serviceGone = newOwner.isEmpty();
+    m_managerKnown = false;
+    m_primaryReadFor.clear();
+    m_retryPending = false;
+}
+
+void NetworkManagerConnection::setPrimaryPath(const QString& path)
+{
+    m_primaryPath = path;
+    if (!m_watching || path == m_watchedPrimary)
+        return;
+    if (!isNoObject(m_watchedPrimary))
+        m_bus.disconnect(Service, m_watchedPrimary, PropertiesInterface, "PropertiesChanged", this,
+                         SLOT(onPropertiesChanged(QDBusMessage)));
+    m_watchedPrimary.clear();
+    if (!isNoObject(path) && m_bus.connect(Service, path, PropertiesInterface, "PropertiesChanged",
+                                           this, SLOT(onPropertiesChanged(QDBusMessage))))
+        m_watchedPrimary = path;
+}
+
+void NetworkManagerConnection::onPropertiesChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> args = message.arguments();
+    if (args.size() < 2)
+        return;
+    const QString interface = args.at(0).toString();
+    const auto changed = qdbus_cast<QVariantMap>(args.at(1));
+    const QStringList invalidated = args.size() > 2 ? args.at(2).toStringList() : QStringList();
+
+    if (message.path() == QLatin1String(ManagerPath) &&
+        interface == QLatin1String(ManagerInterface)) {
+        if (!m_managerKnown)
+            return; // the next read brings everything
+        if (invalidated.contains(QStringLiteral("State")) ||
+            invalidated.contains(QStringLiteral("PrimaryConnection"))) {
+            m_managerKnown = false;
+            return;
+        }
+        const auto state = changed.constFind(QStringLiteral("State"));
+        if (state != changed.constEnd())
+            m_state = state->toUInt();
+        const auto primary = changed.constFind(QStringLiteral("PrimaryConnection"));
+        if (primary != changed.constEnd())
+            setPrimaryPath(objectPath(*primary));
+        return;
+    }
+    if (message.path() == m_primaryPath && message.path() == m_primaryReadFor &&
+        interface == QLatin1String(ActiveInterface)) {
+        static const QStringList decisive{QStringLiteral("Type"), QStringLiteral("Connection"),
+                                          QStringLiteral("Devices")};
+        for (const QString& name : decisive) {
+            if (changed.contains(name) || invalidated.contains(name)) {
+                // What kind of connection it is must be looked at again.
+                m_primaryReadFor.clear();
+                return;
+            }
+        }
+        if (invalidated.contains(QStringLiteral("Id")))
+            m_primaryReadFor.clear();
+        else if (changed.contains(QStringLiteral("Id")))
+            m_primary.id = changed.value(QStringLiteral("Id")).toString();
+    }
 }
 
 bool NetworkManagerConnection::answers(const QDBusConnection& bus)
@@ -124,30 +215,79 @@ ProbeMode NetworkManagerConnection::capability()
 
 bool NetworkManagerConnection::query(QString* rawName)
 {
-    bool online = false;
-    QString name;
     const qint64 time = now();
-    if (!m_retryPending || time >= m_retryAt) {
-        if (askOnline(&online, &name) == Outcome::Ok) {
-            m_haveAnswer = true;
-            m_lastOnline = online;
-            m_lastName = name;
-            m_lastAnswerAt = time;
+    bool current =
+        !m_serviceGone && m_managerKnown &&
+        (!isConnected(m_state) || isNoObject(m_primaryPath) || m_primaryReadFor == m_primaryPath);
+    // While the service is away, do not stall the tick with a time-out every second.
+    if (!current && !m_serviceGone && (!m_retryPending || time >= m_retryAt)) {
+        if (refresh() == Outcome::Ok) {
+            current = true;
             m_retryPending = false;
         } else {
-            // Do not stall the tick with a time-out every second while the service is away.
             m_retryPending = true;
             m_retryAt = time + RetryPauseMs;
         }
     }
-    if (m_retryPending) {
+    bool online = false;
+    QString name;
+    if (current) {
+        online = cachedAnswer(&name);
+        m_haveAnswer = true;
+        m_lastOnline = online;
+        m_lastName = name;
+        m_lastAnswerAt = time;
+    } else {
         const bool hold = m_haveAnswer && time - m_lastAnswerAt <= HoldLastAnswerMs;
         online = hold && m_lastOnline;
         name = online ? m_lastName : QString();
     }
+    if (!m_watching) {
+        // Nothing would tell of a change: read everything again next time.
+        m_managerKnown = false;
+        m_primaryReadFor.clear();
+    }
     if (rawName)
         *rawName = online ? name : QString();
     return online;
+}
+
+NetworkManagerConnection::Outcome NetworkManagerConnection::refresh()
+{
+    if (!m_managerKnown) {
+        uint state = 0;
+        QString primaryPath;
+        if (readManager(&state, &primaryPath) != Outcome::Ok)
+            return Outcome::Unreachable;
+        m_state = state;
+        setPrimaryPath(primaryPath);
+        m_managerKnown = true;
+    }
+    if (isConnected(m_state) && !isNoObject(m_primaryPath) && m_primaryReadFor != m_primaryPath) {
+        Primary primary;
+        switch (readPrimary(m_primaryPath, &primary)) {
+        case Outcome::Unreachable:
+            return Outcome::Unreachable;
+        case Outcome::Missing:
+            // Gone between the two reads: the connection is just ending.
+            primary = Primary{};
+            break;
+        case Outcome::Ok:
+            break;
+        }
+        m_primary = primary;
+        m_primaryReadFor = m_primaryPath;
+    }
+    return Outcome::Ok;
+}
+
+bool NetworkManagerConnection::cachedAnswer(QString* name) const
+{
+    if (!isConnected(m_state) || isNoObject(m_primaryPath) || m_primaryReadFor != m_primaryPath ||
+        m_primary.id.isEmpty())
+        return false;
+    *name = m_primary.dialUp ? m_primary.id : QStringLiteral("LAN-") + m_primary.id;
+    return true;
 }
 
 bool NetworkManagerConnection::hangUp()
@@ -201,8 +341,9 @@ qint64 NetworkManagerConnection::now() const
 
 QDBusMessage NetworkManagerConnection::call(const QString& path, const QString& interface,
                                             const QString& method, const QVariantList& args,
-                                            int timeoutMs) const
+                                            int timeoutMs)
 {
+    ++m_calls;
     QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
     message.setArguments(args);
     // A probe must not start NetworkManager through bus activation.
@@ -212,7 +353,7 @@ QDBusMessage NetworkManagerConnection::call(const QString& path, const QString& 
 
 NetworkManagerConnection::Outcome NetworkManagerConnection::properties(const QString& path,
                                                                        const QString& interface,
-                                                                       QVariantMap* out) const
+                                                                       QVariantMap* out)
 {
     const QDBusMessage reply = call(path, PropertiesInterface, "GetAll", {interface});
     if (reply.type() != QDBusMessage::ReplyMessage)
@@ -224,7 +365,7 @@ NetworkManagerConnection::Outcome NetworkManagerConnection::properties(const QSt
 }
 
 NetworkManagerConnection::Outcome NetworkManagerConnection::profileSettings(const QString& path,
-                                                                            Settings* out) const
+                                                                            Settings* out)
 {
     if (isNoObject(path))
         return Outcome::Missing;
@@ -238,7 +379,7 @@ NetworkManagerConnection::Outcome NetworkManagerConnection::profileSettings(cons
 }
 
 NetworkManagerConnection::Outcome NetworkManagerConnection::readManager(uint* state,
-                                                                        QString* primaryPath) const
+                                                                        QString* primaryPath)
 {
     QVariantMap manager;
     // Even a missing manager object means the service is not ready to answer.
@@ -250,7 +391,7 @@ NetworkManagerConnection::Outcome NetworkManagerConnection::readManager(uint* st
 }
 
 NetworkManagerConnection::Outcome NetworkManagerConnection::readPrimary(const QString& path,
-                                                                        Primary* out) const
+                                                                        Primary* out)
 {
     QVariantMap active;
     const Outcome outcome = properties(path, ActiveInterface, &active);
@@ -286,36 +427,5 @@ NetworkManagerConnection::Outcome NetworkManagerConnection::readPrimary(const QS
         out->dialUp = isMetered(values.value(QStringLiteral("Metered")).toUInt()) ||
                       isDialUpDevice(values.value(QStringLiteral("DeviceType")).toUInt());
     }
-    return Outcome::Ok;
-}
-
-NetworkManagerConnection::Outcome NetworkManagerConnection::askOnline(bool* online,
-                                                                      QString* name) const
-{
-    *online = false;
-    name->clear();
-    uint state = 0;
-    QString primaryPath;
-    if (readManager(&state, &primaryPath) != Outcome::Ok)
-        return Outcome::Unreachable;
-    if (state != StateConnectedSite && state != StateConnectedGlobal)
-        return Outcome::Ok;
-    if (isNoObject(primaryPath))
-        return Outcome::Ok;
-
-    Primary primary;
-    switch (readPrimary(primaryPath, &primary)) {
-    case Outcome::Unreachable:
-        return Outcome::Unreachable;
-    case Outcome::Missing:
-        // Gone between the two reads: the connection is just ending.
-        return Outcome::Ok;
-    case Outcome::Ok:
-        break;
-    }
-    if (primary.id.isEmpty())
-        return Outcome::Ok;
-    *online = true;
-    *name = primary.dialUp ? primary.id : QStringLiteral("LAN-") + primary.id;
     return Outcome::Ok;
 }
