@@ -4,9 +4,9 @@
 
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +87,14 @@ public:
         m_cp1252 = !isValidUtf8(m_bytes);
         split();
         return true;
+    }
+
+    // The same file after an edit, in the encoding it was loaded in.
+    void reset(QByteArray bytes)
+    {
+        m_bytes = std::move(bytes);
+        m_lines.clear();
+        split();
     }
 
     const QByteArray& bytes() const { return m_bytes; }
@@ -246,7 +254,7 @@ struct Edit {
     QByteArray text;
 };
 
-bool save(const QString& path, const QByteArray& old, const std::vector<Edit>& edits)
+QByteArray edited(const QByteArray& old, const std::vector<Edit>& edits)
 {
     QByteArray bytes;
     bytes.reserve(old.size() + 256);
@@ -257,17 +265,7 @@ bool save(const QString& path, const QByteArray& old, const std::vector<Edit>& e
         pos = edit.end;
     }
     bytes.append(QByteArrayView(old.constData() + pos, old.size() - pos));
-
-    // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-    // target, so the old file stays whole whatever goes wrong before the rename.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return bytes;
 }
 
 // Inserting after `line`; a last line without a line end gets one first.
@@ -276,7 +274,7 @@ QByteArray afterLine(const Line& line, const QByteArray& text)
     return line.next == line.end ? LineEnd + text : text;
 }
 
-bool removeSections(const Profile& profile, const QString& name, const QString& path)
+QByteArray removeSections(const Profile& profile, const QString& name)
 {
     std::vector<Edit> edits;
     const auto& lines = profile.lines();
@@ -286,9 +284,59 @@ bool removeSections(const Profile& profile, const QString& name, const QString& 
             {lines[i].begin, end < lines.size() ? lines[end].begin : profile.bytes().size(), {}});
         i = profile.findSection(name, end);
     }
-    if (edits.empty())
-        return true;
-    return save(path, profile.bytes(), edits);
+    return edits.empty() ? profile.bytes() : edited(profile.bytes(), edits);
+}
+
+// The file's bytes after one write; nothing when the key cannot be carried by the format.
+std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& write)
+{
+    const QString name = lookupName(write.section);
+    if (!write.key)
+        return removeSections(profile, name);
+
+    const QString k = lookupKey(*write.key);
+    if (k.isEmpty())
+        return std::nullopt;
+
+    const std::optional<QString>& value = write.value;
+    const QByteArray& old = profile.bytes();
+    const auto& lines = profile.lines();
+    const std::size_t header = profile.findSection(name);
+    if (header == lines.size()) {
+        if (!value)
+            return old;
+        QByteArray text;
+        if (!old.isEmpty() && !old.endsWith('\n') && !old.endsWith('\r'))
+            text += LineEnd;
+        text += '[' + profile.encode(name) + ']' + LineEnd;
+        text += profile.encode(k) + '=' + profile.encode(ProfileSafeValue(*value)) + LineEnd;
+        return edited(old, {{old.size(), old.size(), text}});
+    }
+
+    const std::size_t end = profile.sectionEnd(header);
+    std::size_t lastKey = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (const auto found = profile.matchingKeyLine(i, k)) {
+            const Line& line = lines[i];
+            if (!value)
+                return edited(old, {{line.begin, line.next, {}}});
+            // The key keeps its spelling from the file, down to its bytes.
+            const QByteArray keyBytes =
+                old.mid(found->name.begin, found->name.end - found->name.begin);
+            const QByteArray text = keyBytes + '=' + profile.encode(ProfileSafeValue(*value));
+            return edited(old, {{line.begin, line.end, text}});
+        }
+        if (profile.keyLine(i))
+            lastKey = i;
+    }
+    if (!value)
+        return old;
+    // After the section's last key rather than at its end, so that blank lines and comments
+    // that stand before the next section stay there.
+    const Line& anchor = lines[lastKey];
+    const QByteArray text = afterLine(
+        anchor, profile.encode(k) + '=' + profile.encode(ProfileSafeValue(*value)) + LineEnd);
+    return edited(old, {{anchor.next, anchor.next, text}});
 }
 
 } // namespace
@@ -334,55 +382,29 @@ QString ReadProfileString(const QString& section, const QString& key, const QStr
 bool WriteProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file)
 {
+    return WriteProfileStrings(file, {{section, key, value}});
+}
+
+bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
+                         FileWriteError* error)
+{
     Profile profile;
-    if (!profile.load(file))
+    if (!profile.load(file)) {
+        if (error)
+            *error = {EACCES, DurableStep::Create};
         return false;
-    const QString name = lookupName(section);
-    if (!key)
-        return removeSections(profile, name, file);
-
-    const QString k = lookupKey(*key);
-    if (k.isEmpty())
-        return false;
-
-    const auto& lines = profile.lines();
-    const std::size_t header = profile.findSection(name);
-    if (header == lines.size()) {
-        if (!value)
-            return true;
-        const QByteArray& old = profile.bytes();
-        QByteArray text;
-        if (!old.isEmpty() && !old.endsWith('\n') && !old.endsWith('\r'))
-            text += LineEnd;
-        text += '[' + profile.encode(name) + ']' + LineEnd;
-        text += profile.encode(k) + '=' + profile.encode(ProfileSafeValue(*value)) + LineEnd;
-        return save(file, old, {{old.size(), old.size(), text}});
     }
-
-    const std::size_t end = profile.sectionEnd(header);
-    std::size_t lastKey = header;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (const auto found = profile.matchingKeyLine(i, k)) {
-            const Line& line = lines[i];
-            if (!value)
-                return save(file, profile.bytes(), {{line.begin, line.next, {}}});
-            // The key keeps its spelling from the file, down to its bytes.
-            const QByteArray keyBytes =
-                profile.bytes().mid(found->name.begin, found->name.end - found->name.begin);
-            const QByteArray text = keyBytes + '=' + profile.encode(ProfileSafeValue(*value));
-            return save(file, profile.bytes(), {{line.begin, line.end, text}});
-        }
-        if (profile.keyLine(i))
-            lastKey = i;
+    const QByteArray old = profile.bytes();
+    for (const ProfileWrite& write : writes) {
+        std::optional<QByteArray> bytes = apply(profile, write);
+        if (!bytes)
+            return false;
+        profile.reset(std::move(*bytes));
     }
-    if (!value)
+    // Nothing to change means nothing to write, also where nothing could be written.
+    if (profile.bytes() == old)
         return true;
-    // After the section's last key rather than at its end, so that blank lines and comments
-    // that stand before the next section stay there.
-    const Line& anchor = lines[lastKey];
-    const QByteArray text = afterLine(
-        anchor, profile.encode(k) + '=' + profile.encode(ProfileSafeValue(*value)) + LineEnd);
-    return save(file, profile.bytes(), {{anchor.next, anchor.next, text}});
+    return ReplaceFileDurably(file, profile.bytes(), error);
 }
 
 bool RemoveProfileSection(const QString& section, const QString& file)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/DurableFile.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Reading and writing of profile files (sections in square brackets, "key=value" lines) with
 // the rules of the Windows private-profile functions, because data files move between
@@ -30,6 +33,20 @@ QString ReadProfileString(const QString& section, const QString& key, const QStr
 // or ";").
 bool WriteProfileString(const QString& section, const std::optional<QString>& key,
                         const std::optional<QString>& value, const QString& file);
+
+// One write of WriteProfileString.
+struct ProfileWrite {
+    QString section;
+    std::optional<QString> key;
+    std::optional<QString> value;
+};
+
+// The writes in order, each as WriteProfileString does it, in one replacement of the file:
+// afterwards it holds all of them or none. A write whose key the format cannot carry refuses
+// the whole list. When the file would not change it is not written. error, when given, says
+// why the replacement failed.
+bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
+                         FileWriteError* error = nullptr);
 
 // Removes every section of that name, from its header up to the next header.
 bool RemoveProfileSection(const QString& section, const QString& file);

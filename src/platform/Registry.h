@@ -25,4 +25,6 @@ public:
     virtual void dropValue(Hive hive, const QString& keyPath, const QString& valueName) = 0;
     // Names of the key's direct subkeys, in enumeration order; empty for a missing key.
     virtual QStringList subKeys(Hive hive, const QString& keyPath) = 0;
+    // Removes what a write killed halfway left behind; only while no other copy can write.
+    virtual void removeLeftoverFiles() {}
 };

@@ -548,9 +548,9 @@ void TestProfileFile::failedWriteChangesNothing()
         break;
     case Failure::ReadOnlyFile:
         writeBytes(path, original);
+        // A file without write permission is left alone also by root, whom the system lets
+        // write anything.
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        if (QFile probe(path); probe.open(QIODevice::Append))
-            QSKIP("Permissions are not enforced for this user");
         break;
     }
     const QStringList before = folderListing(m_dir->path());

@@ -1,13 +1,13 @@
 #include "platform/linux/HiveRegistry.h"
 
 #include "platform/ConnectionState.h"
+#include "support/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -265,9 +265,12 @@ void HiveRegistry::save(const QJsonObject& root) const
     if (m_hiveFile.isEmpty())
         return;
     QDir().mkpath(QFileInfo(m_hiveFile).absolutePath());
-    QSaveFile file(m_hiveFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    file.commit();
+    // A failed write leaves the old file whole; the registry reports no failures.
+    ReplaceFileDurably(m_hiveFile, QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+void HiveRegistry::removeLeftoverFiles()
+{
+    if (!m_hiveFile.isEmpty())
+        RemoveLeftoverTemporaries(m_hiveFile);
 }

@@ -26,6 +26,7 @@ public:
                   quint32 type) override;
     void dropValue(Hive hive, const QString& keyPath, const QString& valueName) override;
     QStringList subKeys(Hive hive, const QString& keyPath) override;
+    void removeLeftoverFiles() override;
 
 private:
     // Keys served by something other than the file. The autostart Run key is meant to join

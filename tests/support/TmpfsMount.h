@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A small tmpfs of its own, to run out of space for real. Mounting needs root (CI runs as
+// root); where it is refused, isMounted() is false and error() says why.
+class TmpfsMount {
+public:
+    explicit TmpfsMount(qint64 bytes);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    // Takes every free byte with a filler file; freeSpace() removes it again.
+    void fill();
+    void freeSpace();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_error;
+};
