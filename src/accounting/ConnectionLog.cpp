@@ -8,6 +8,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString LogFilePath()
 {
     return AppFolder() + QStringLiteral("Application.log");
@@ -20,10 +25,23 @@ void AppendLogLine(const QString& line)
     for (QChar& c : safe)
         if (c.unicode() < 32 || c.unicode() == 127)
             c = u' ';
-    QFile log(LogFilePath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    const QByteArray bytes = (safe + QStringLiteral("\r\n")).toUtf8();
+    const int fd = ::open(QFile::encodeName(LogFilePath()).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         return;
-    log.write((safe + QStringLiteral("\r\n")).toUtf8());
+    // One write per line; on a full disk it may take only part of the line, which is then cut
+    // off again, so that the next line does not continue a torn one.
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    ssize_t written;
+    do
+        written = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    while (written < 0 && errno == EINTR);
+    if (written > 0 && written < bytes.size() && sized)
+        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+    ::close(fd);
 }
 
 void ShowLog(Context& ctx)

@@ -7,7 +7,8 @@ struct Context;
 // The connection log in the program folder.
 QString LogFilePath();
 
-// Appends one line, in one write, so that a line is never torn. Failures are silent.
+// Appends one line, in one write; a line that does not fit whole is not kept at all, so the
+// log holds whole lines only. Failures are silent.
 void AppendLogLine(const QString& line);
 
 // Opens the log in the user's text editor.

@@ -9,7 +9,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/RandomSource.h"
+#include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "support/DurableFile.h"
 #include "support/OperationCode.h"
 #include "support/Paths.h"
 #include "ui/MainCommands.h"
@@ -50,6 +52,9 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
                                     MessageAnswer::Ok);
         return StartResult::AlreadyRunning;
     }
+    // Only now is no other copy writing here: what a killed write left behind can go.
+    RemoveLeftoverTemporaries(m_state.DataFilePath);
+    platform.registry.removeLeftoverFiles();
 
     m_state.probeMode = DetectProbeMode(platform.connection);
     if (m_state.probeMode == ProbeMode::ProbeUnavailable) {

@@ -27,6 +27,7 @@ class TestProgram : public QObject {
 private slots:
     void sessionBookedAndSigtermEndsCleanly();
     void secondCopyRefused();
+    void lockOfKilledCopyTakenOver();
     void unknownSourceRefused();
 };
 
@@ -59,9 +60,15 @@ void TestProgram::secondCopyRefused()
     first.start(dir.path(), "file:" + state);
     QVERIFY(first.process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(first.saidOnStderr("keine Anzeige"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + "/Tarifwacht.lock"), 10000);
+    QTest::qWait(300);
 
+    // Another runtime folder does not hide the first copy: the lock lies with the data.
+    QTemporaryDir runtime;
+    QProcessEnvironment elsewhere;
+    elsewhere.insert("XDG_RUNTIME_DIR", runtime.path());
     RunningProgram second;
-    second.start(dir.path(), "file:" + state);
+    second.start(dir.path(), "file:" + state, {}, elsewhere);
     QVERIFY(second.process.waitForFinished(10000));
     QVERIFY(second.process.exitCode() != 0);
     QVERIFY(QString::fromUtf8(second.process.readAllStandardError())
@@ -81,6 +88,26 @@ void TestProgram::secondCopyRefused()
         QVERIFY(p->process.waitForFinished(10000));
         QCOMPARE(p->process.exitCode(), 0);
     }
+}
+
+void TestProgram::lockOfKilledCopyTakenOver()
+{
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    RunningProgram killed;
+    killed.start(dir.path(), "file:" + state);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.path() + "/Tarifwacht.lock"), 10000);
+    QTest::qWait(500);
+    killed.process.kill();
+    QVERIFY(killed.process.waitForFinished(10000));
+
+    RunningProgram next;
+    next.start(dir.path(), "file:" + state);
+    QTRY_VERIFY_WITH_TIMEOUT(next.saidOnStderr("keine Anzeige"), 10000);
+    QTest::qWait(500);
+    QCOMPARE(next.process.state(), QProcess::Running);
+    QVERIFY(!next.saidOnStderr("bereits ausgeführt"));
+    QVERIFY(next.terminate());
 }
 
 void TestProgram::unknownSourceRefused()

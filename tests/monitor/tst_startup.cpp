@@ -1,5 +1,6 @@
 #include "LogicFixture.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestStartup : public QObject {
@@ -12,6 +13,8 @@ private slots:
     void startUpOrderAndProfiles();
     void shutdownBooksRunningSession();
     void shutdownOfflineWritesNothing();
+    void leftoversRemovedOnlyByTheRunningCopy_data();
+    void leftoversRemovedOnlyByTheRunningCopy();
 };
 
 void TestStartup::autostartSwitch_data()
@@ -113,6 +116,33 @@ void TestStartup::shutdownOfflineWritesNothing()
     f.program->Form_Unload();
     QVERIFY(f.logLines().isEmpty());
     QVERIFY(!QFile::exists(f.path("Tarifwacht.dll")));
+}
+
+void TestStartup::leftoversRemovedOnlyByTheRunningCopy_data()
+{
+    QTest::addColumn<bool>("otherCopyRunning");
+    QTest::newRow("alone") << false;
+    // The running copy may be writing that very temporary file.
+    QTest::newRow("second copy") << true;
+}
+
+void TestStartup::leftoversRemovedOnlyByTheRunningCopy()
+{
+    QFETCH(bool, otherCopyRunning);
+    LogicFixture f;
+    const QStringList leftovers = {"Tarifwacht.dll.x7Yz0Q", ".registry.json.Ab12Cd"};
+    const QStringList kept = {"Sound.ini", "Tarifwacht.dll", "Tarifwacht.dll.bak"};
+    for (const QString& name : leftovers + kept)
+        f.writeFile(name, "[Connections\\A]\r\n");
+    f.instance.available = !otherCopyRunning;
+
+    const Program::StartResult result = f.program->Form_Load({});
+
+    QCOMPARE(result, otherCopyRunning ? Program::StartResult::AlreadyRunning
+                                      : Program::StartResult::Running);
+    QStringList expected = otherCopyRunning ? leftovers + kept : kept;
+    expected.sort();
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_MAIN(TestStartup)
