@@ -33,8 +33,7 @@ QString FormatMoney(float value)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QString text = locale.toString(double(value), 'f', 2);
     // A tiny negative amount rounds to zero, and zero has no sign.
-    const QString negativeZero = locale.negativeSign() + locale.toString(0.0, 'f', 2);
-    if (text == negativeZero)
+    if (std::signbit(value) && text == locale.negativeSign() + locale.toString(0.0, 'f', 2))
         text.remove(0, locale.negativeSign().size());
     return text;
 }

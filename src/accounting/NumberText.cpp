@@ -8,10 +8,15 @@
 
 QString NumberText(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     if (value == 0)
         return QStringLiteral("0");
+    QLocale locale;
+    // Whole numbers, as the figures of a running session are, need neither separator nor
+    // exponent: where the locale writes Western digits they are written without a conversion.
+    if (value > 0 && value < 1e7 && value == std::trunc(value) &&
+        locale.zeroDigit() == QLatin1String("0"))
+        return QString::number(qint64(value));
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     // Large totals are written out in full rather than with an exponent, so that every
     // reader brings them back.
     if (std::fabs(value) >= 1e7)

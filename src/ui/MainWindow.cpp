@@ -212,13 +212,21 @@ QString Main::report(int index) const
 
 void Main::setStatePicture(bool online)
 {
-    DlgIcon->setPixmap(
-        StatePicture(online).pixmap(QSize(StateIconSize, StateIconSize), devicePixelRatioF()));
+    // The tick sets it every second: rendered only when the state or the screen changes.
+    const qreal ratio = devicePixelRatioF();
+    if (m_statePictureShown == int(online) && m_statePictureRatio == ratio)
+        return;
+    DlgIcon->setPixmap(StatePicture(online).pixmap(QSize(StateIconSize, StateIconSize), ratio));
+    m_statePictureShown = int(online);
+    m_statePictureRatio = ratio;
 }
 
 void Main::setWindowStateIcon(bool online)
 {
+    if (m_windowIconShown == int(online))
+        return;
     setWindowIcon(StatePicture(online));
+    m_windowIconShown = int(online);
 }
 
 void Main::setFiguresHighlighted(bool online)

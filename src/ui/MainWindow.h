@@ -82,6 +82,10 @@ private:
 
     QCursor m_pointerA;
     QCursor m_pointerB;
+    // What the state picture and the window icon show: -1 not set yet, 0 offline, 1 online.
+    int m_statePictureShown = -1;
+    qreal m_statePictureRatio = 0;
+    int m_windowIconShown = -1;
     // The list entry the user saw last, so that choosing it again is not a change.
     int m_conListIndex = -1;
 };

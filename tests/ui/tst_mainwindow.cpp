@@ -5,6 +5,7 @@
 #include "monitor/MonitorTick.h"
 #include "platform/linux/QtTray.h"
 #include "ui/NotifyIcon.h"
+#include "ui/StatePictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,6 +68,26 @@ QImage cursorImage(QWidget* widget)
 
 } // namespace
 
+namespace {
+
+// Counts one kind of event on the watched object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int* count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
+} // namespace
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -95,6 +116,7 @@ private slots:
     void qtTrayClicks_data();
     void qtTrayClicks();
     void qtTrayComesBackWithTheTray();
+    void statePicturesSetOnlyOnChange();
 };
 
 void TestMainWindow::layout_data()
@@ -609,6 +631,37 @@ void TestMainWindow::qtTrayComesBackWithTheTray()
     tray.remove();
     tray.checkTray();
     QVERIFY(!tray.trayIcon().isVisible());
+}
+
+void TestMainWindow::statePicturesSetOnlyOnChange()
+{
+    Main window;
+    int iconChanges = 0;
+    EventCounter counter(QEvent::WindowIconChange, &iconChanges);
+    window.installEventFilter(&counter);
+    const auto picture = [&window] { return control<QLabel>(window, "DlgIcon")->pixmap(); };
+
+    // Every online tick sets both: only the first changes anything.
+    window.setStatePicture(true);
+    window.setWindowStateIcon(true);
+    const qint64 online = picture().cacheKey();
+    QCOMPARE(iconChanges, 1);
+    for (int tick = 0; tick < 3; ++tick) {
+        window.setStatePicture(true);
+        window.setWindowStateIcon(true);
+    }
+    QCOMPARE(picture().cacheKey(), online);
+    QCOMPARE(iconChanges, 1);
+
+    window.setStatePicture(false);
+    window.setWindowStateIcon(false);
+    QVERIFY(picture().cacheKey() != online);
+    QCOMPARE(iconChanges, 2);
+    const QPixmap offline = picture();
+    QCOMPARE(offline.toImage(),
+             StatePicture(false)
+                 .pixmap(offline.deviceIndependentSize().toSize(), offline.devicePixelRatio())
+                 .toImage());
 }
 
 QTEST_MAIN(TestMainWindow)
