@@ -1,14 +1,13 @@
 #include "accounting/AlarmSetting.h"
 
 #include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
 #include "accounting/NumberText.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "support/PlainNumber.h"
-
-#include <cmath>
 
 void AskAlarmMinutes(Context& ctx)
 {
@@ -18,10 +17,12 @@ void AskAlarmMinutes(Context& ctx)
                        "wieviel Minuten permanter Verbindung ein entsprechender Hinweis angezeigt "
                        "werden soll. Falls Sie den Wecker nicht verwenden möchten geben Sie "
                        "einfach den Wert 0 ein.");
-    const qint64 minutes = qint64(std::nearbyint(double(state.AlarmSeconds))) / 60;
     const QString answer = ctx.platform.dialogs.inputBox(prompt, QStringLiteral("Tarifwacht"),
-                                                         QString::number(minutes));
-    state.AlarmSeconds = float(PlainNumber(answer)) * 60.0f;
+                                                         WholeMinutesText(state.AlarmSeconds));
+    // A German user types 1,5 minutes as readily as 1.5; both mean 90 seconds. A threshold
+    // beyond single precision reads as no number: the alarm is off.
+    const double seconds = double(ValZR(answer)) * 60.0;
+    state.AlarmSeconds = FitsSinglePrecision(seconds) ? float(seconds) : 0.0f;
     WriteConnectionValue(ctx, "WakeUpTime", NumberText(state.AlarmSeconds),
                          SelectedConnection(ctx));
     state.AlarmShown = false;

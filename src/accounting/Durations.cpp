@@ -55,3 +55,14 @@ qint64 WholeSecondsBetween(const QDateTime& from, const QDateTime& to)
     };
     return wholeSeconds(to) - wholeSeconds(from);
 }
+
+double WholeMinutes(float seconds)
+{
+    // + 0.0 turns the -0 of a small negative threshold into 0.
+    return std::trunc(std::nearbyint(double(seconds)) / 60.0) + 0.0;
+}
+
+QString WholeMinutesText(float seconds)
+{
+    return QString::number(WholeMinutes(seconds), 'f', 0);
+}

@@ -27,7 +27,7 @@ void ShowConnectionFigures(Context& ctx)
     ctx.state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", sel)));
 
     const double autoPing = PlainNumber(ReadConnectionValue(ctx, "AutoPing", "0", sel));
-    const bool checked = (qint64(std::nearbyint(autoPing)) & 1) != 0;
+    const bool checked = std::fmod(std::nearbyint(autoPing), 2.0) != 0;
     if (view.autoPingChecked() != checked) {
         view.setAutoPingChecked(checked);
         AutoPingChk_Click(ctx);

@@ -164,7 +164,8 @@ bool KostenForm::eventFilter(QObject* watched, QEvent* event)
 
 bool KostenForm::validateTaktung()
 {
-    // A unit of at most half a second rounds to no unit at all and cannot be priced.
+    // A unit of at most half a second rounds to no unit at all and cannot be priced; one
+    // beyond single precision reads as no number.
     if (ValZR(TaktungCbx->currentText()) > 0.5f)
         return true;
     m_validating = true;
@@ -179,13 +180,29 @@ bool KostenForm::validateTaktung()
     return false;
 }
 
+bool KostenForm::validateAmount(QLineEdit* field, const QString& caption)
+{
+    // Text without a number is an amount of 0, as ever; only an amount that no single-precision
+    // number can hold is refused, because it would be stored as "inf".
+    if (!ValZROutOfRange(field->text()))
+        return true;
+    const QChar cr(13);
+    m_ctx.platform.dialogs.messageBox(
+        QStringLiteral("Der Wert für die ") + caption + QStringLiteral(" ist zu groß!") + cr + cr +
+            QStringLiteral("Bitte korrigieren ..."),
+        QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void KostenForm::Btn_Click(int index)
 {
     if (index == 1) {
         reject();
         return;
     }
-    if (!validateTaktung())
+    if (!validateTaktung() || !validateAmount(EinwahlKostenTxb, QStringLiteral("Einwahlkosten")) ||
+        !validateAmount(KostenProMinTxb, QStringLiteral("Verbindungskosten")))
         return;
     Tariff& tariff = m_ctx.state.tariff;
     tariff.CostsPerMinute = ValZR(KostenProMinTxb->text());

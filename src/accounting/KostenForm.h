@@ -31,6 +31,8 @@ protected:
 private:
     // False, after telling the user and putting "1" back, when the billing unit is unusable.
     bool validateTaktung();
+    // False, after telling the user, when an amount is too large to be stored.
+    bool validateAmount(QLineEdit* field, const QString& caption);
     void Btn_Click(int index);
 
     Context& m_ctx;

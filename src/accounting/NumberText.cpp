@@ -8,7 +8,9 @@
 
 QString NumberText(double value)
 {
-    if (value == 0)
+    // No reader brings back "inf" or "nan"; the readers never produce them, and a sum that
+    // still ran out of range must not become text that poisons every later read.
+    if (value == 0 || !FitsSinglePrecision(value))
         return QStringLiteral("0");
     QLocale locale;
     // Whole numbers, as the figures of a running session are, need neither separator nor
@@ -29,6 +31,10 @@ float LocaleNumber(const QString& text)
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const float value = locale.toFloat(text.trimmed(), &ok);
-    return ok ? value : ValZR(text);
+    // QLocale converts by itself, whatever the C library's locale; it also knows "inf" and
+    // "nan", which are no numbers of the program.
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (ok && FitsSinglePrecision(value))
+        return float(value);
+    return ValZR(text);
 }

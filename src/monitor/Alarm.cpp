@@ -1,13 +1,13 @@
 #include "monitor/Alarm.h"
 
+#include "accounting/Durations.h"
+
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
-
-#include <cmath>
 
 void CheckAlarm(Context& ctx)
 {
@@ -17,14 +17,14 @@ void CheckAlarm(Context& ctx)
     // Set first: ticks that run while the question is open must not ask again.
     state.AlarmShown = true;
 
-    const qint64 minutes = qint64(std::nearbyint(double(state.AlarmSeconds))) / 60;
+    const double minutes = WholeMinutes(state.AlarmSeconds);
     QString time = ctx.platform.clock.now().time().toString(QStringLiteral("HH:mm:ss")).left(5);
     time.replace(u':', QStringLiteral(" Uhr "));
 
     const QChar cr(13);
     const QString text =
         QStringLiteral("Hinweis vom Wecker:") + cr + cr + QStringLiteral("Sie sind seit über ") +
-        QString::number(minutes) + QStringLiteral(" Minute") +
+        WholeMinutesText(state.AlarmSeconds) + QStringLiteral(" Minute") +
         (minutes == 1 ? QString() : QStringLiteral("n")) + QStringLiteral(" online ...") + cr + cr +
         QStringLiteral("Die aktuelle Zeit: ") + time + cr + cr +
         QStringLiteral("Soll die Verbindung jetzt beendet werden?");

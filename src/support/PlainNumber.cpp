@@ -1,7 +1,8 @@
 #include "support/PlainNumber.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -18,10 +19,15 @@ bool isDigit(QChar c)
 
 } // namespace
 
-double PlainNumber(QStringView text)
+bool FitsSinglePrecision(double value)
 {
-    // Gather the characters that form the number, then let strtod do the conversion, so
-    // that rounding is the C library's correct rounding.
+    return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX);
+}
+
+std::optional<double> ReadPlainNumber(QStringView text)
+{
+    // Gather the characters that form the number, then let from_chars convert them: correctly
+    // rounded, and blind to the decimal comma that a German LC_NUMERIC would expect.
     std::string number;
     enum class Stage { Sign, Mantissa, ExponentSign, Exponent } stage = Stage::Sign;
     bool seenPoint = false;
@@ -73,13 +79,48 @@ double PlainNumber(QStringView text)
         return 0.0;
     if (exponentMark >= 0 && !seenExponentDigit)
         number.resize(size_t(exponentMark));
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+
+    // from_chars takes no plus sign.
+    const char* first = number.data();
+    const char* last = first + number.size();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // A negative exponent makes it too small to tell from 0; otherwise it is too large.
+        const bool tiny = exponentMark >= 0 && number.compare(size_t(exponentMark), 2, "e-") == 0;
+        return tiny ? std::optional<double>(0.0) : std::nullopt;
+    }
+    if (error != std::errc() || end != last)
+        return 0.0;
+    if (!FitsSinglePrecision(value))
+        return std::nullopt;
+    return value;
 }
+
+double PlainNumber(QStringView text)
+{
+    return ReadPlainNumber(text).value_or(0.0);
+}
+
+namespace {
+
+QString pointed(const QString& text)
+{
+    QString result = text;
+    result.replace(u',', u'.');
+    return result;
+}
+
+} // namespace
 
 float ValZR(const QString& text)
 {
-    QString pointed = text;
-    pointed.replace(u',', u'.');
-    return float(PlainNumber(pointed));
+    return float(PlainNumber(pointed(text)));
+}
+
+bool ValZROutOfRange(const QString& text)
+{
+    return !ReadPlainNumber(pointed(text)).has_value();
 }

@@ -40,6 +40,7 @@ private slots:
     void hostileNameStaysInItsSection();
     void logFailuresAreSilent();
     void showLogFailureMessage();
+    void damagedValuesNeverStoredAsInfinity();
     void alarmMinutes_data();
     void alarmMinutes();
 };
@@ -116,6 +117,10 @@ void TestRecords::loadSettingsReaders_data()
     QTest::newRow("text written under another locale still read")
         << QByteArray("CostsOfConnection=0.05\r\nTotalCosts=kaputt\r\n") << 0.f << 1.f << 0.05f
         << 0.f << 0.f;
+    QTest::newRow("beyond single precision, inf and nan read as unreadable")
+        << QByteArray("CostsPerMinute=1e300\r\nSecondsPerUnit=1e40\r\nCostsOfConnection=inf\r\n"
+                      "TotalCosts=nan\r\nWakeUpTime=-1e39\r\n")
+        << 0.f << 1.f << 0.f << 0.f << 0.f;
 }
 
 void TestRecords::loadSettingsReaders()
@@ -125,6 +130,7 @@ void TestRecords::loadSettingsReaders()
     QFETCH(float, unit);
     QFETCH(float, perCall);
     QFETCH(float, periodCosts);
+    QFETCH(float, alarm);
     LogicFixture f;
     f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\n" + keys);
     f.start();
@@ -133,6 +139,29 @@ void TestRecords::loadSettingsReaders()
     QCOMPARE(f.state().tariff.SecondsPerUnit, unit);
     QCOMPARE(f.state().tariff.CostsOfConnection, perCall);
     QCOMPARE(f.state().PeriodCosts, periodCosts);
+    QCOMPARE(f.state().AlarmSeconds, alarm);
+}
+
+void TestRecords::damagedValuesNeverStoredAsInfinity()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nFirstStart=01.01.2026 00:00:00\r\n"
+                                  "TotalLen=1e300\r\nTotalCosts=1e39\r\nCostsPerMinute=6\r\n"
+                                  "SecondsPerUnit=1e40\r\nWakeUpTime=1e300\r\nAutoPing=1e300\r\n"
+                                  "LastLen=1e300\r\n");
+    f.start();
+    QCOMPARE(f.view.report(2), QStringLiteral("0sec"));
+    f.goOnline("A");
+    f.tick();
+    f.tick(5);
+    f.goOffline();
+    f.tick();
+    // Read as unreadable: no totals, a unit of 1 second, no alarm.
+    QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("6"));
+    QCOMPARE(f.stored("A", "TotalCosts"), QStringLiteral("0,6"));
+    f.dialogs.inputAnswers.enqueue(QString());
+    AskAlarmMinutes(f.ctx());
+    QCOMPARE(f.dialogs.inputs.constLast().preset, QStringLiteral("0"));
 }
 
 void TestRecords::missingSectionGivesDefaults()
@@ -308,9 +337,9 @@ void TestRecords::alarmMinutes_data()
     QTest::newRow("1.5") << "1.5"
                          << "90"
                          << "1";
-    QTest::newRow("1,5 stops at the comma") << "1,5"
-                                            << "60"
-                                            << "1";
+    QTest::newRow("1,5 as a German user types it") << "1,5"
+                                                   << "90"
+                                                   << "1";
     QTest::newRow("empty or cancelled") << ""
                                         << "0"
                                         << "0";
@@ -320,6 +349,9 @@ void TestRecords::alarmMinutes_data()
     QTest::newRow("negative kept") << "-2"
                                    << "-120"
                                    << "-2";
+    QTest::newRow("beyond single precision: off") << "1e37"
+                                                  << "0"
+                                                  << "0";
 }
 
 void TestRecords::alarmMinutes()

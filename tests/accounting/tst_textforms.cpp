@@ -1,4 +1,6 @@
 // Money, durations, timestamps and stored numbers: the texts every figure and record uses.
+#include "PinnedLocale.h"
+
 #include "accounting/Durations.h"
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
@@ -6,10 +8,11 @@
 #include <QLocale>
 #include <QTest>
 
+#include <limits>
+
 class TestTextForms : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
     void sessionCost_data();
     void sessionCost();
     void formatMoney_data();
@@ -19,7 +22,9 @@ private slots:
     void nowText();
     void numberText_data();
     void numberText();
-    void localeNumberFallsBackToValZR();
+    void localeNumber_data();
+    void localeNumber();
+    void numberTextNeverInfinity();
 };
 
 void TestTextForms::sessionCost_data()
@@ -71,7 +76,7 @@ void TestTextForms::formatMoney()
     QFETCH(QString, locale);
     QFETCH(float, value);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(locale));
+    PinnedLocale pinned{QLocale(locale)};
     QCOMPARE(FormatMoney(value), expected);
 }
 
@@ -110,7 +115,7 @@ void TestTextForms::formatDuration()
     QFETCH(QString, shortForm);
     QFETCH(QString, clockForm);
     for (const char* locale : {"de_DE", "en_US"}) {
-        QLocale::setDefault(QLocale(locale));
+        PinnedLocale pinned{QLocale(locale)};
         QCOMPARE(FormatDuration(seconds, DurationForm::Short), shortForm);
         QCOMPARE(FormatDuration(seconds, DurationForm::Clock), clockForm);
     }
@@ -135,6 +140,7 @@ void TestTextForms::numberText_data()
     QTest::newRow("decimal point") << "en_US" << double(0.65f) << "0.65";
     QTest::newRow("seven digits, no grouping") << "de_DE" << 1234567.0 << "1234567";
     QTest::newRow("large total written out") << "de_DE" << 12345678.0 << "12345678";
+    QTest::newRow("C locale") << "C" << 12.5 << "12.5";
 }
 
 void TestTextForms::numberText()
@@ -142,19 +148,55 @@ void TestTextForms::numberText()
     QFETCH(QString, locale);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QLocale::setDefault(QLocale(locale));
+    PinnedLocale pinned{QLocale(locale)};
     QCOMPARE(NumberText(value), expected);
     QCOMPARE(LocaleNumber(expected), float(value));
 }
 
-void TestTextForms::localeNumberFallsBackToValZR()
+void TestTextForms::localeNumber_data()
 {
-    QLocale::setDefault(QLocale("de_DE"));
-    QCOMPARE(LocaleNumber("0.65"), 0.65f);   // written under an English locale
-    QCOMPARE(LocaleNumber("1.234"), 1.234f); // not a grouped thousand
-    QCOMPARE(LocaleNumber("kaputt"), 0.0f);
-    QLocale::setDefault(QLocale("en_US"));
-    QCOMPARE(LocaleNumber("0,65"), 0.65f);
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("German comma") << "de_DE"
+                                  << "0,015" << 0.015f;
+    QTest::newRow("German, blanks around") << "de_DE"
+                                           << " 12,5 " << 12.5f;
+    QTest::newRow("written under an English locale") << "de_DE"
+                                                     << "0.65" << 0.65f;
+    QTest::newRow("not a grouped thousand") << "de_DE"
+                                            << "1.234" << 1.234f;
+    QTest::newRow("no number") << "de_DE"
+                               << "kaputt" << 0.0f;
+    QTest::newRow("English point") << "en_US"
+                                   << "0.015" << 0.015f;
+    QTest::newRow("comma under English") << "en_US"
+                                         << "0,65" << 0.65f;
+    QTest::newRow("C point") << "C"
+                             << "12.5" << 12.5f;
+    QTest::newRow("beyond single precision") << "de_DE"
+                                             << "1e300" << 0.0f;
+    QTest::newRow("inf is no number") << "de_DE"
+                                      << "inf" << 0.0f;
+    QTest::newRow("nan is no number") << "C"
+                                      << "nan" << 0.0f;
+}
+
+void TestTextForms::localeNumber()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(float, expected);
+    PinnedLocale pinned{QLocale(locale)};
+    QCOMPARE(LocaleNumber(text), expected);
+}
+
+void TestTextForms::numberTextNeverInfinity()
+{
+    PinnedLocale pinned{PinnedLocale::german()};
+    QCOMPARE(NumberText(std::numeric_limits<double>::infinity()), QStringLiteral("0"));
+    QCOMPARE(NumberText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("0"));
+    QCOMPARE(NumberText(1e300), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestTextForms)

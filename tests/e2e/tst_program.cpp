@@ -1,4 +1,5 @@
 // The real executable, started as a user would, with the file connection source.
+#include "PinnedLocale.h"
 #include "RunningProgram.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void sessionBookedAndSigtermEndsCleanly();
+    void bookingUnderGermanLocale();
     void secondCopyRefused();
     void lockOfKilledCopyTakenOver();
     void unknownSourceRefused();
@@ -50,6 +52,36 @@ void TestProgram::sessionBookedAndSigtermEndsCleanly()
     QCOMPARE(program.process.exitCode(), 0);
     QVERIFY(program.log().contains("'MeinProvider' Ende - Dauer: 0:00:0"));
     QVERIFY(readText(dir.path() + "/Tarifwacht.dll").contains("[Connections\\MeinProvider]"));
+}
+
+void TestProgram::bookingUnderGermanLocale()
+{
+    // Fails when the machine lacks de_DE.UTF-8: the program would silently run under C.
+    const PinnedLocale german(PinnedLocale::german());
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    QFile data(dir.path() + "/Tarifwacht.dll");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("[Connections\\MeinProvider]\r\nFirstStart=01.03.2026 10:00:00\r\nTotalLen=0\r\n"
+               "TotalCosts=0\r\nCostsPerMinute=0,6\r\nSecondsPerUnit=60\r\n"
+               "CostsOfConnection=0,05\r\n");
+    data.close();
+
+    RunningProgram program;
+    program.start(dir.path(), "file:" + state);
+    QVERIFY(program.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.saidOnStderr("keine Anzeige"), 10000);
+    // Two sessions of a few seconds, each one started unit of 0,60 plus 0,05 per dial-in.
+    for (int session = 1; session <= 2; ++session) {
+        writeState(state, "MeinProvider\n");
+        QTRY_COMPARE_WITH_TIMEOUT(program.log().count("Start 'MeinProvider'"), session, 10000);
+        QTest::qWait(3000);
+        writeState(state, "");
+        QTRY_COMPARE_WITH_TIMEOUT(program.log().count("'MeinProvider' Ende"), session, 10000);
+    }
+    QVERIFY(program.terminate());
+    const QString text = readText(dir.path() + "/Tarifwacht.dll");
+    QVERIFY2(text.contains("TotalCosts=1,3\r\n"), qPrintable(text));
 }
 
 void TestProgram::secondCopyRefused()

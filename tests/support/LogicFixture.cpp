@@ -7,9 +7,8 @@
 #include <QTest>
 
 LogicFixture::LogicFixture(QLocale locale, ConnectionState* connectionSource)
-    : m_connectionSource(connectionSource), m_previousLocale(QLocale())
+    : m_connectionSource(connectionSource), m_locale(locale)
 {
-    QLocale::setDefault(locale);
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     errorReport =
         std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
@@ -21,7 +20,6 @@ LogicFixture::~LogicFixture()
 {
     program.reset();
     qunsetenv("TARIFWACHT_DIR");
-    QLocale::setDefault(m_previousLocale);
 }
 
 void LogicFixture::start(const QStringList& arguments)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeView.h"
+#include "PinnedLocale.h"
 #include "ProgramEnded.h"
 
 #include "monitor/Program.h"
@@ -13,9 +14,10 @@
 #include <memory>
 
 // A whole program on scripted services and a plain-data window, in a temporary program
-// folder (TARIFWACHT_DIR), under a pinned German locale.
+// folder (TARIFWACHT_DIR), under a pinned German locale (Qt and C library).
 class LogicFixture {
     ConnectionState* m_connectionSource; // first: the services are built with it
+    PinnedLocale m_locale;               // before everything that may format a number
 
 public:
     // connectionSource, when given, replaces the scripted connection (which then stands
@@ -56,7 +58,4 @@ public:
     QStringList logLines() const;
     // A key of a connection's record as stored.
     QString stored(const QString& connection, const QString& key) const;
-
-private:
-    QLocale m_previousLocale;
 };

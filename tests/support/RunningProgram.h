@@ -1,7 +1,8 @@
 #pragma once
 
-// The real executable, started headless as a user would start it, in a program folder of
-// the test's choosing. Header-only: TW_EXECUTABLE is defined for the test executables.
+// The real executable, started headless as a user would start it, under LANG=de_DE.UTF-8,
+// in a program folder of the test's choosing. Header-only: TW_EXECUTABLE is defined for the test
+// executables.
 
 #include <QFile>
 #include <QProcess>
@@ -23,6 +24,12 @@ public:
         env.insert(QStringLiteral("TARIFWACHT_CONNECTION"), connection);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        // A German user's session: LANG alone, so that QApplication sets the C library's
+        // locale from it (ctest's LC_ALL would otherwise win and hide every locale fault).
+        for (const QString& name : env.keys()) {
+            if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANGUAGE"))
+                env.remove(name);
+        }
         env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));

@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QTest>
 
-UiFixture::UiFixture(QLocale locale) : m_previousLocale(QLocale())
+UiFixture::UiFixture(QLocale locale) : m_locale(locale)
 {
-    QLocale::setDefault(locale);
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     errorReport =
         std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
@@ -29,7 +28,6 @@ UiFixture::UiFixture(QLocale locale) : m_previousLocale(QLocale())
 UiFixture::~UiFixture()
 {
     qunsetenv("TARIFWACHT_DIR");
-    QLocale::setDefault(m_previousLocale);
 }
 
 void UiFixture::writeDataFile(const QByteArray& bytes) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PinnedLocale.h"
 #include "ProgramEnded.h"
 
 #include "monitor/Context.h"
@@ -17,9 +18,12 @@
 #include <memory>
 
 // The real main window on scripted services, wired to the commands the way the program wires
-// it, in a temporary program folder (TARIFWACHT_DIR) under a pinned German locale. The
-// window's non-monitor actions (unload, about, help, tariff dialog) are only recorded.
+// it, in a temporary program folder (TARIFWACHT_DIR) under a pinned German locale (Qt and C
+// library). The window's non-monitor actions (unload, about, help, tariff dialog) are only
+// recorded.
 class UiFixture {
+    PinnedLocale m_locale; // before everything that may format a number
+
 public:
     explicit UiFixture(QLocale locale = QLocale(QLocale::German, QLocale::Germany));
     ~UiFixture();
@@ -52,7 +56,4 @@ public:
     QString stored(const QString& connection, const QString& key) const;
     // The texts of the message boxes shown so far.
     QStringList boxTexts() const;
-
-private:
-    QLocale m_previousLocale;
 };

@@ -1,3 +1,5 @@
+#include "PinnedLocale.h"
+
 #include "support/Paths.h"
 #include "support/PlainNumber.h"
 #include "support/TextTemplates.h"
@@ -30,22 +32,36 @@ void TestHelpers::valZR_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("expected");
-    QTest::newRow("comma") << "1,5" << 1.5f;
-    QTest::newRow("point") << "1.5" << 1.5f;
-    QTest::newRow("empty") << "" << 0.0f;
-    QTest::newRow("letters") << "abc" << 0.0f;
-    QTest::newRow("small, single precision") << "0,015" << 0.015f;
-    QTest::newRow("second point ends the number") << "1.234,5" << 1.234f;
-    QTest::newRow("blanks skipped") << " 2 ,5 EUR" << 2.5f;
-    QTest::newRow("sign and exponent") << "-1,5E2" << -150.0f;
-    QTest::newRow("D exponent") << "2d1" << 20.0f;
+    QTest::addColumn<bool>("outOfRange");
+    QTest::newRow("comma") << "1,5" << 1.5f << false;
+    QTest::newRow("point") << "1.5" << 1.5f << false;
+    QTest::newRow("empty") << "" << 0.0f << false;
+    QTest::newRow("letters") << "abc" << 0.0f << false;
+    QTest::newRow("small, single precision") << "0,015" << 0.015f << false;
+    QTest::newRow("small, with a point") << "0.015" << 0.015f << false;
+    QTest::newRow("whole and decimal") << "12.5" << 12.5f << false;
+    QTest::newRow("second point ends the number") << "1.234,5" << 1.234f << false;
+    QTest::newRow("blanks skipped") << " 2 ,5 EUR" << 2.5f << false;
+    QTest::newRow("sign and exponent") << "-1,5E2" << -150.0f << false;
+    QTest::newRow("D exponent") << "2d1" << 20.0f << false;
+    QTest::newRow("largest single") << "3.4e38" << 3.4e38f << false;
+    QTest::newRow("beyond single precision") << "1e40" << 0.0f << true;
+    QTest::newRow("beyond double precision") << "-1e999" << 0.0f << true;
+    QTest::newRow("too small to tell from 0") << "1e-999" << 0.0f << false;
 }
 
+// The readers must not follow the C library's number locale, which QApplication sets from
+// LANG: each case runs under German and under C.
 void TestHelpers::valZR()
 {
     QFETCH(QString, text);
     QFETCH(float, expected);
-    QCOMPARE(ValZR(text), expected);
+    QFETCH(bool, outOfRange);
+    for (const QLocale& locale : {PinnedLocale::german(), QLocale::c()}) {
+        PinnedLocale pinned(locale);
+        QCOMPARE(ValZR(text), expected);
+        QCOMPARE(ValZROutOfRange(text), outOfRange);
+    }
 }
 
 void TestHelpers::plainNumber_data()
@@ -53,21 +69,29 @@ void TestHelpers::plainNumber_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     QTest::newRow("comma stops") << "12,5" << 12.0;
+    QTest::newRow("decimal point") << "12.5" << 12.5;
+    QTest::newRow("small") << "0.015" << 0.015;
     QTest::newRow("never") << "(nie)" << 0.0;
     QTest::newRow("trailing text") << "30 Minuten" << 30.0;
     QTest::newRow("tabs and line feeds skipped") << "\t1\n2" << 12.0;
     QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("plus sign and point") << "+.25" << 0.25;
     QTest::newRow("exponent without digits ignored") << "5e" << 5.0;
     QTest::newRow("lone point") << "." << 0.0;
     QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("trailing point") << "5." << 5.0;
     QTest::newRow("overflow reads as 0") << "1e999" << 0.0;
+    QTest::newRow("beyond single precision reads as 0") << "1e300" << 0.0;
 }
 
 void TestHelpers::plainNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(PlainNumber(text), expected);
+    for (const QLocale& locale : {PinnedLocale::german(), QLocale::c()}) {
+        PinnedLocale pinned(locale);
+        QCOMPARE(PlainNumber(text), expected);
+    }
 }
 
 void TestHelpers::formatText_data()

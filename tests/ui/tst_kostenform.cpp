@@ -74,6 +74,8 @@ private slots:
     void cancelStoresNothing();
     void billingUnitValidation_data();
     void billingUnitValidation();
+    void amountTooLargeRefused_data();
+    void amountTooLargeRefused();
     void trayOnlyBeepsWhileOpen();
     void openRunsModally();
 };
@@ -204,6 +206,9 @@ void TestKostenForm::okStoresAndRefreshes_data()
     QTest::newRow("decimal point") << "0.015"
                                    << "60"
                                    << "0" << QStringList{"0,015", "60", "0"} << "0,03";
+    QTest::newRow("small amount with a comma") << "0,015"
+                                               << "60"
+                                               << "0" << QStringList{"0,015", "60", "0"} << "0,03";
     QTest::newRow("unit not in the list") << "0,1"
                                           << "10"
                                           << "0" << QStringList{"0,1", "10", "0"} << "0,15";
@@ -292,8 +297,8 @@ void TestKostenForm::billingUnitValidation_data()
     const struct {
         const char* text;
         bool refused;
-    } cases[] = {{"0", true},   {"-5", true},  {"abc", true}, {"", true},
-                 {"0,4", true}, {"0.5", true}, {"10", false}, {"0,6", false}};
+    } cases[] = {{"0", true},   {"-5", true},   {"abc", true}, {"", true},    {"0,4", true},
+                 {"0.5", true}, {"1e40", true}, {"10", false}, {"0,6", false}};
     for (bool byOk : {false, true}) {
         for (const auto& c : cases) {
             QTest::addRow("%s \"%s\"", byOk ? "OK" : "leaving", c.text)
@@ -338,6 +343,42 @@ void TestKostenForm::billingUnitValidation()
     QVERIFY(form->isVisible());
     QVERIFY(f.state.TariffDialogOpen);
     QCOMPARE(f.stored("Alpha", "SecondsPerUnit"), QStringLiteral("60"));
+}
+
+void TestKostenForm::amountTooLargeRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("per dial-in") << "EinwahlKostenTxb"
+                                 << "1e300"
+                                 << "Der Wert für die Einwahlkosten ist zu groß!\r\rBitte "
+                                    "korrigieren ...";
+    QTest::newRow("per minute, negative") << "KostenProMinTxb"
+                                          << "-1e39"
+                                          << "Der Wert für die Verbindungskosten ist zu groß!\r\r"
+                                             "Bitte korrigieren ...";
+}
+
+void TestKostenForm::amountTooLargeRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Setup s;
+    UiFixture& f = s.f;
+    auto form = s.shownForm();
+    auto* edit = control<QLineEdit>(*form, field);
+    edit->setText(text);
+    QTest::mouseClick(control(*form, "Btn(0)"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.boxTexts(), QStringList{message});
+    QCOMPARE(f.dialogs.boxes.first().icon, MessageIcon::Critical);
+    QVERIFY(form->isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,1"));
+    QCOMPARE(f.stored("Alpha", "CostsOfConnection"), QStringLiteral("0"));
 }
 
 void TestKostenForm::trayOnlyBeepsWhileOpen()
