@@ -25,6 +25,11 @@ QString ConnectionSection(const QString& connection)
     return QStringLiteral("Connections\\") + connection;
 }
 
+bool SameConnection(const QString& a, const QString& b)
+{
+    return SameProfileName(ConnectionSection(a), ConnectionSection(b));
+}
+
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
                             const QString& connection)
 {

@@ -7,6 +7,10 @@ struct Context;
 // The section of the data file that holds a connection's record.
 QString ConnectionSection(const QString& connection);
 
+// Whether two connection names share one record: the data file's rule (letter case and
+// blanks or tabs at the end do not count) is the one rule of sameness everywhere.
+bool SameConnection(const QString& a, const QString& b);
+
 // A key of a connection's record; an empty connection means the one being monitored.
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
                             const QString& connection);

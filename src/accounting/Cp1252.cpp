@@ -1,5 +1,6 @@
 #include "accounting/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -21,6 +22,18 @@ QString DecodeCp1252(QByteArrayView bytes)
         *out++ = (b >= 0x80 && b < 0xA0) ? QChar(HighControls[b - 0x80]) : QChar(b);
     }
     return text;
+}
+
+bool FitsCp1252(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        if (std::find(HighControls.begin(), HighControls.end(), u) == HighControls.end())
+            return false;
+    }
+    return true;
 }
 
 QByteArray EncodeCp1252(QStringView text)

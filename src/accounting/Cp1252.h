@@ -13,5 +13,8 @@
 // C1 control of the same value, as Windows does.
 QString DecodeCp1252(QByteArrayView bytes);
 
+// Whether every character of the text is in the code page.
+bool FitsCp1252(QStringView text);
+
 // Characters outside the code page become "?".
 QByteArray EncodeCp1252(QStringView text);

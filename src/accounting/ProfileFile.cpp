@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -27,10 +28,19 @@ bool isControl(QChar c)
     return c.unicode() < 32 || c.unicode() == 127;
 }
 
+// A surrogate without its partner (a name cut inside a character) has no UTF-8 form and
+// would be written as "?"; U+FFFD is written and read back as itself.
 template <typename Replace> QString mapped(QString text, Replace replace)
 {
-    for (QChar& c : text)
-        c = replace(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar& c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            c = QChar::ReplacementCharacter;
+        else
+            c = replace(c);
+    }
     return text;
 }
 
@@ -46,14 +56,20 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// Names of sections and keys are matched without regard to case, as Windows does.
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
 struct Span {
     qsizetype begin = 0;
     qsizetype end = 0;
 };
 
-// Blank lines and comments are Other; whether a Text line is a key is only worked out for the
-// lines of the section at hand.
-enum class LineKind { Other, Header, Text };
+// Blank lines are Other; whether a Text line is a key is only worked out for the lines of the
+// section at hand.
+enum class LineKind { Other, Comment, Header, Text };
 
 // One line of the file as byte offsets. Every character that matters to the syntax is ASCII,
 // and an ASCII byte means the same in UTF-8 and in Windows-1252, so the bytes are parsed
@@ -97,6 +113,16 @@ public:
         split();
     }
 
+    // Whether the file's encoding can write the text so that it reads back the same.
+    bool carries(const QString& text) const { return !m_cp1252 || FitsCp1252(text); }
+
+    // A Windows-1252 file turned into UTF-8, every text in it kept.
+    void convertToUtf8()
+    {
+        m_cp1252 = false;
+        reset(DecodeCp1252(m_bytes).toUtf8());
+    }
+
     const QByteArray& bytes() const { return m_bytes; }
     const std::vector<Line>& lines() const { return m_lines; }
 
@@ -116,8 +142,7 @@ public:
     std::size_t findSection(const QString& name, std::size_t from = 0) const
     {
         for (std::size_t i = from; i < m_lines.size(); ++i) {
-            if (m_lines[i].kind == LineKind::Header &&
-                QString::compare(decode(m_lines[i].name), name, Qt::CaseInsensitive) == 0)
+            if (m_lines[i].kind == LineKind::Header && sameName(decode(m_lines[i].name), name))
                 return i;
         }
         return m_lines.size();
@@ -149,7 +174,7 @@ public:
     std::optional<KeyLine> matchingKeyLine(std::size_t i, const QString& key) const
     {
         auto found = keyLine(i);
-        if (found && QString::compare(decode(found->name), key, Qt::CaseInsensitive) != 0)
+        if (found && !sameName(decode(found->name), key))
             found.reset();
         return found;
     }
@@ -205,8 +230,12 @@ private:
     void classify(Line& line) const
     {
         const Span text = trimmed(line.begin, line.end);
-        if (text.begin == text.end || m_bytes[text.begin] == ';')
+        if (text.begin == text.end)
             return;
+        if (m_bytes[text.begin] == ';') {
+            line.kind = LineKind::Comment;
+            return;
+        }
         if (m_bytes[text.begin] == '[') {
             // The name ends at the first "]"; a header without one runs to the end of the line.
             qsizetype close = text.begin + 1;
@@ -274,14 +303,21 @@ QByteArray afterLine(const Line& line, const QByteArray& text)
     return line.next == line.end ? LineEnd + text : text;
 }
 
+// The header, keys and blank lines go; comment lines inside the section stay, as on Windows.
 QByteArray removeSections(const Profile& profile, const QString& name)
 {
     std::vector<Edit> edits;
     const auto& lines = profile.lines();
     for (std::size_t i = profile.findSection(name); i < lines.size();) {
         const std::size_t end = profile.sectionEnd(i);
-        edits.push_back(
-            {lines[i].begin, end < lines.size() ? lines[end].begin : profile.bytes().size(), {}});
+        for (std::size_t j = i; j < end; ++j) {
+            if (lines[j].kind == LineKind::Comment)
+                continue;
+            if (!edits.empty() && edits.back().end == lines[j].begin)
+                edits.back().end = lines[j].next;
+            else
+                edits.push_back({lines[j].begin, lines[j].next, {}});
+        }
         i = profile.findSection(name, end);
     }
     return edits.empty() ? profile.bytes() : edited(profile.bytes(), edits);
@@ -323,7 +359,9 @@ std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& writ
             // The key keeps its spelling from the file, down to its bytes.
             const QByteArray keyBytes =
                 old.mid(found->name.begin, found->name.end - found->name.begin);
-            const QByteArray text = keyBytes + '=' + profile.encode(ProfileSafeValue(*value));
+            // A last line without a line end gets one, as every line that is written does.
+            const QByteArray text = keyBytes + '=' + profile.encode(ProfileSafeValue(*value)) +
+                                    (line.next == line.end ? QByteArray(LineEnd) : QByteArray());
             return edited(old, {{line.begin, line.end, text}});
         }
         if (profile.keyLine(i))
@@ -360,10 +398,19 @@ QString ProfileSafeValue(const QString& value)
     return mapped(value, [](QChar c) { return isControl(c) ? QChar(u' ') : c; });
 }
 
+bool SameProfileName(const QString& a, const QString& b)
+{
+    return sameName(lookupName(a), lookupName(b));
+}
+
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file)
 {
-    const QString fallback = defaultValue.left(MaxValueLength);
+    // Windows drops the default's trailing blanks.
+    qsizetype defaultEnd = defaultValue.size();
+    while (defaultEnd > 0 && defaultValue[defaultEnd - 1] == u' ')
+        --defaultEnd;
+    const QString fallback = defaultValue.left(std::min(defaultEnd, MaxValueLength));
     const QString k = lookupKey(key);
     Profile profile;
     if (k.isEmpty() || !profile.load(file))
@@ -396,6 +443,11 @@ bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& w
     }
     const QByteArray old = profile.bytes();
     for (const ProfileWrite& write : writes) {
+        // A text that Windows-1252 cannot carry would be written as "?" and never found again:
+        // the file becomes UTF-8 instead.
+        if (!profile.carries(write.section) || !profile.carries(write.key.value_or(QString())) ||
+            !profile.carries(write.value.value_or(QString())))
+            profile.convertToUtf8();
         std::optional<QByteArray> bytes = apply(profile, write);
         if (!bytes)
             return false;

@@ -21,13 +21,19 @@ QString ProfileSafeName(const QString& name);
 QString ProfileSafeKey(const QString& key);
 QString ProfileSafeValue(const QString& value);
 
+// Whether two section names address the same section: the Windows rule of the data file,
+// which ignores letter case and the blanks and tabs around the name.
+bool SameProfileName(const QString& a, const QString& b);
+
 // The value of key in section of file, or defaultValue when the file, the section or the key
 // does not exist or the file cannot be read. At most 32,766 characters are returned.
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file);
 
 // Sets key to value in section of file, creating the file, the section or the key as needed.
-// Without a key, removes the section with all its lines; with a key but without a value,
+// A file in Windows-1252 that cannot carry one of the texts is rewritten in UTF-8, with
+// every text it holds. Without a key, removes the section with its keys (comment lines
+// inside it stay); with a key but without a value,
 // removes that key. Returns false, leaving the file as it was, when the file cannot be read
 // or replaced, or when the key cannot be carried by the format (empty, or starting with "["
 // or ";").
@@ -48,5 +54,5 @@ struct ProfileWrite {
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
                          FileWriteError* error = nullptr);
 
-// Removes every section of that name, from its header up to the next header.
+// Removes every section of that name: its header, keys and blank lines.
 bool RemoveProfileSection(const QString& section, const QString& file);

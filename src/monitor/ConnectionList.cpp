@@ -1,5 +1,6 @@
 #include "monitor/ConnectionList.h"
 
+#include "accounting/ConnectionStore.h"
 #include "accounting/Figures.h"
 #include "accounting/Periods.h"
 #include "accounting/TextFileCodec.h"
@@ -10,9 +11,10 @@
 #include "platform/Platform.h"
 #include "support/Paths.h"
 #include "support/RegistryAccess.h"
-#include "support/TextTemplates.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 QStringList ReadFileLines(const QString& path)
 {
@@ -54,7 +56,7 @@ void FillConnectionList(Context& ctx)
     const QString& current = ctx.state.CurrentConnection;
     if (!current.isEmpty()) {
         for (int i = 0; i < view.connectionCount(); ++i) {
-            if (view.connectionText(i) == current) {
+            if (SameConnection(view.connectionText(i), current)) {
                 SelectConnection(ctx, i);
                 return;
             }
@@ -71,9 +73,13 @@ void RegisterDialUpProfiles(Context& ctx)
     RegListSubKeys(ctx.platform.registry, Hive::CurrentUser,
                    QStringLiteral("remoteaccess\\Profile"), profiles);
     const QStringList known = ListConnectionNames(ctx);
+    const auto isKnown = [&known](const QString& profile) {
+        return std::any_of(known.begin(), known.end(),
+                           [&](const QString& name) { return SameConnection(name, profile); });
+    };
     for (qsizetype i = 1; i < profiles.size(); ++i) {
         const QString profile = SafeConnectionName(profiles.at(i));
-        if (!profile.isEmpty() && FindInList(profile, known, false, true) < 0)
+        if (!profile.isEmpty() && !isKnown(profile))
             StartPeriod(ctx, profile);
     }
 }

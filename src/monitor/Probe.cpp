@@ -3,6 +3,8 @@
 #include "platform/ConnectionState.h"
 #include "support/TextTemplates.h"
 
+#include <algorithm>
+
 namespace {
 // The name buffer the system fills; longer names are cut to it.
 constexpr qsizetype NameBufferLength = 888;
@@ -21,7 +23,12 @@ QString ProbeConnection(ConnectionState& connection, ProbeMode mode)
     QString raw;
     if (!connection.query(&raw))
         return {};
-    raw.truncate(NameBufferLength);
+    // Cut at a character boundary: half a character has no UTF-8 form and could never be
+    // found in the data file again.
+    qsizetype length = std::min(raw.size(), NameBufferLength);
+    if (length < raw.size() && raw[length].isLowSurrogate() && raw[length - 1].isHighSurrogate())
+        --length;
+    raw.truncate(length);
     // The LAN test looks at the raw buffer, before the cut.
     if (raw.left(4).toUpper() == u"LAN-")
         return {};

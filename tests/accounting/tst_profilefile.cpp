@@ -84,6 +84,8 @@ private slots:
 
     void cp1252_data();
     void cp1252();
+    void sameName_data();
+    void sameName();
     void cp1252Unmappable();
 
 private:
@@ -238,6 +240,10 @@ void TestProfileFile::read_data()
                                  << "z"
                                  << "def"
                                  << "def";
+    QTest::newRow("default loses its trailing blanks") << true << plain << "A"
+                                                       << "z"
+                                                       << " d e  "
+                                                       << " d e";
     QTest::newRow("absent default is empty") << true << plain << "A"
                                              << "z" << QString() << "";
     QTest::newRow("UTF-8 byte order mark")
@@ -383,13 +389,34 @@ void TestProfileFile::write_data()
     QTest::newRow("Windows-1252 new section")
         << true << QByteArray("[A]\r\nx=\xFC\r\n") << Op::Set << u"Müll"_s << "x"
         << "1" << QByteArray("[A]\r\nx=\xFC\r\n[M\xFCll]\r\nx=1\r\n") << "1";
-    QTest::newRow("Windows-1252 cannot carry every character")
-        << true << QByteArray("[A]\r\nx=\xFC\r\n") << Op::Set << "A"
-        << "y" << u"Ωmega"_s << QByteArray("[A]\r\nx=\xFC\r\ny=?mega\r\n") << "?mega";
-    QTest::newRow("remove section with the comments and blank lines up to the next header")
-        << true << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n; note\r\n\r\n[C]\r\nz=3\r\n")
+    QTest::newRow("Windows-1252 that cannot carry a value becomes UTF-8")
+        << true << QByteArray("[A]\r\nx=\xFC\x80\r\n") << Op::Set << "A"
+        << "y" << u"Ωmega"_s << QByteArray("[A]\r\nx=\xC3\xBC\xE2\x82\xAC\r\ny=\xCE\xA9mega\r\n")
+        << u"Ωmega"_s;
+    QTest::newRow("Windows-1252 that cannot carry a section name becomes UTF-8")
+        << true << QByteArray("[M\xFCller]\r\nx=1\r\n") << Op::Set << u"Connections\\Связь"_s << "x"
+        << "2"
+        << QByteArray(
+               "[M\xC3\xBCller]\r\nx=1\r\n[Connections\\\xD0\xA1\xD0\xB2\xD1\x8F\xD0\xB7\xD1\x8C]"
+               "\r\nx=2\r\n")
+        << "2";
+    QTest::newRow("an emoji in a Windows-1252 file")
+        << true << QByteArray("[\xC4]\r\n") << Op::Set << u"Handy \U0001F600"_s << "x"
+        << "1" << QByteArray("[\xC3\x84]\r\n[Handy \xF0\x9F\x98\x80]\r\nx=1\r\n") << "1";
+    QTest::newRow("half a character is written as U+FFFD and found again")
+        << true << QByteArray() << Op::Set << QString(QChar(0xD83D)) + u"a"_s << "x"
+        << "1"
+        << QByteArray("[\xEF\xBF\xBD"
+                      "a]\r\nx=1\r\n")
+        << "1";
+    QTest::newRow("replacing a last line without line end writes one")
+        << true << QByteArray("[A]\r\nx=1") << Op::Set << "A"
+        << "x"
+        << "2" << QByteArray("[A]\r\nx=2\r\n") << "2";
+    QTest::newRow("remove section with its keys and blank lines, its comments stay")
+        << true << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n; note\r\n\r\nw=4\r\n[C]\r\nz=3\r\n")
         << Op::RemoveSection << "b"
-        << "y" << QString() << QByteArray("[A]\r\nx=1\r\n[C]\r\nz=3\r\n") << "-";
+        << "y" << QString() << QByteArray("[A]\r\nx=1\r\n; note\r\n[C]\r\nz=3\r\n") << "-";
     QTest::newRow("remove the last section")
         << true << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2") << Op::RemoveSection << "B"
         << "y" << QString() << QByteArray("[A]\r\nx=1\r\n") << "-";
@@ -589,6 +616,41 @@ void TestProfileFile::cp1252()
 
     QCOMPARE(DecodeCp1252(bytes), text);
     QCOMPARE(EncodeCp1252(text), bytes);
+}
+
+void TestProfileFile::sameName_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("equal") << "Connections\\A"
+                           << "Connections\\A" << true;
+    QTest::newRow("letter case") << "Connections\\T-Online"
+                                 << "CONNECTIONS\\t-online" << true;
+    QTest::newRow("case beyond ASCII")
+        << u"Connections\\Ärger"_s << u"connections\\ärger"_s << true;
+    QTest::newRow("trailing blank") << "Connections\\A "
+                                    << "Connections\\A" << true;
+    QTest::newRow("trailing tab") << "Connections\\A\t"
+                                  << "Connections\\A" << true;
+    QTest::newRow("blank inside the name counts") << "Connections\\ A"
+                                                  << "Connections\\A" << false;
+    QTest::newRow("mapped like written names") << "Connections\\a]b"
+                                               << "Connections\\A)B" << true;
+    QTest::newRow("different") << "Connections\\A"
+                               << "Connections\\B" << false;
+}
+
+void TestProfileFile::sameName()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(SameProfileName(a, b), same);
+    QCOMPARE(SameProfileName(b, a), same);
+    // The rule is the file's: a value written under one name is read under the other.
+    QVERIFY(WriteProfileString(a, "k", "v", m_path));
+    QCOMPARE(ReadProfileString(b, "k", "-", m_path), same ? "v" : "-");
 }
 
 void TestProfileFile::cp1252Unmappable()

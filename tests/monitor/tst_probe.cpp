@@ -43,6 +43,11 @@ void TestProbe::namedRules_data()
     QTest::newRow("line break cannot reach a file") << "Evil\r\n[Connections\\X]"
                                                     << "Evil  [Connections\\X)";
     QTest::newRow("cut to the 888-character buffer") << QString(900, u'a') << QString(888, u'a');
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("never cut inside a character")
+        << QString(887, u'a') + emoji + emoji << QString(887, u'a');
+    QTest::newRow("a character that ends at the limit stays")
+        << QString(886, u'a') + emoji + emoji << QString(886, u'a') + emoji;
 }
 
 void TestProbe::namedRules()
