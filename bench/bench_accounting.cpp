@@ -1,10 +1,15 @@
-// Prints how long a session start, a session end and a log append take against large files.
+// Prints how long a session start, a session end and a log append take against large files,
+// next to the physical floor: reading the data file and replacing it atomically and durably,
+// as every session start and end must at least do once.
+//
+//   bench_accounting [FOLDER]   (the files go to a temporary folder inside FOLDER; default /tmp)
 #include "FakeView.h"
 #include "ProgramEnded.h"
 
 #include "accounting/ConnectionLog.h"
 #include "monitor/Program.h"
 #include "platform/scripted/ScriptedPlatform.h"
+#include "support/DurableFile.h"
 #include "support/ErrorReport.h"
 
 #include <QApplication>
@@ -33,17 +38,39 @@ void writeDataFile(const QString& path, int connections)
     }
 }
 
+QString s_folder;
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
+// The least a session start or end can cost: one read and one atomic, durable rewrite.
+double floorMs(const QString& path)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int round = 0; round < 15; ++round) {
+        timer.start();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (!ReplaceFileDurably(path, bytes))
+            return -1;
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
 void benchSessions(int connections)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(s_folder + QStringLiteral("/bench-XXXXXX"));
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     writeDataFile(dir.path() + "/Tarifwacht.dll", connections);
+    const double floor = floorMs(dir.path() + "/Tarifwacht.dll");
 
     ScriptedPlatform services(dir.path() + "/registry.json");
     ScriptedClock& clock = services.clock;
@@ -73,13 +100,16 @@ void benchSessions(int connections)
         program.tickTimer().Tick_Timer();
         ends.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("%5d connections: session start %7.2f ms, session end %7.2f ms (median of %zu)\n",
-                connections, median(starts), median(ends), starts.size());
+    const double start = median(starts);
+    const double end = median(ends);
+    std::printf("%6d connections: session start %7.2f ms (%4.1fx), session end %7.2f ms (%4.1fx), "
+                "floor %7.2f ms (medians of %zu)\n",
+                connections, start, start / floor, end, end / floor, floor, starts.size());
 }
 
 void benchLogAppend()
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(s_folder + QStringLiteral("/bench-XXXXXX"));
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     const QString line = QStringLiteral("05.03.2026 14:07:09 Start 'Anbieter 1'");
     for (int lines : {0, 1000000}) {
@@ -107,7 +137,9 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (int connections : {10, 100, 1000})
+    s_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    std::printf("data file in %s\n", qPrintable(s_folder));
+    for (int connections : {10, 100, 1000, 10000})
         benchSessions(connections);
     benchLogAppend();
     return 0;
