@@ -13,6 +13,7 @@
 #include "platform/linux/TimeSeededRandom.h"
 #include "support/ErrorReport.h"
 #include "support/Paths.h"
+#include "ui/HelpAndLinkActions.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char* argv[])
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get());
     QtTray tray;
     Platform platform{clock, *connection, dialogs, shell, instance, system, random, registry, tray};
-    ErrorReport errorReport(dialogs, shell, system.osVersion(), MakerAddresses::load(), endAtOnce);
+    const MakerAddresses maker = MakerAddresses::load();
+    ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 
     Main window;
     Program program(platform, window, errorReport);
@@ -76,8 +78,7 @@ int main(int argc, char* argv[])
     MainActions actions;
     actions.unload = unload;
     actions.openTariffDialog = [&] { KostenForm::open(program.context(), &window); };
-    // The about dialog and the help arrive with their own features; until then their buttons
-    // do nothing.
+    AddHelpAndLinkActions(actions, window, platform, maker);
     MainController controller(window, program.context(), actions);
 
     // The end of the desktop session and the termination signals end the program like the

@@ -7,8 +7,10 @@ class Shell {
 public:
     virtual ~Shell() = default;
 
-    // showMode 0 is a normal window, 3 a maximised one (a hint; desktops may ignore it).
-    // True when a program was started for the target.
+    // showMode is the window show command: 1 a normal window, 3 a maximised one (a hint that
+    // desktops without such a request ignore). The target is a file path, a web address or a
+    // "mailto:" address whose subject is plain, unencoded text. True when a program was
+    // started for the target.
     virtual bool open(const QString& target, int showMode) = 0;
 
     // Opens a text file in the user's text editor; true when the editor was started.

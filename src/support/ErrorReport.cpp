@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "support/HelpAndLinks.h"
 #include "support/OperationCode.h"
 #include "support/Versions.h"
 
@@ -38,9 +39,10 @@ void ErrorReport::show(int failureNumber, const QString& failureText)
         m_dialogs.messageBox(text, QStringLiteral("Tarifwacht"), MessageIcon::Critical,
                              MessageButtons::OkCancel, MessageAnswer::Ok);
     if (answer == MessageAnswer::Ok) {
-        m_shell.open(QStringLiteral("mailto:") + m_maker.debugMail + QStringLiteral("?subject=") +
-                         m_errorLine + QStringLiteral(", Win=") + WindowsVersionText(m_osVersion),
-                     0);
+        ShellOpen(m_shell,
+                  QStringLiteral("mailto:") + m_maker.debugMail + QStringLiteral("?subject=") +
+                      m_errorLine + QStringLiteral(", Win=") + WindowsVersionText(m_osVersion),
+                  0);
     }
     m_terminate(ExitCode);
 }

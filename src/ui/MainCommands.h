@@ -5,12 +5,14 @@
 struct Context;
 
 // What the commands of the main window need that lies outside the monitor and the accounting:
-// ending the program, the about dialog, the help and the tariff dialog.
+// ending the program, the about dialog, the help, the tariff dialog and the maker's web site
+// behind the banners.
 struct MainActions {
     std::function<void()> unload;
     std::function<void()> showInfo;
     std::function<void()> showHelp;
     std::function<void()> openTariffDialog;
+    std::function<void()> openMakerSite;
 };
 
 // True if a command that changes a connection's record may run now; otherwise tells the user

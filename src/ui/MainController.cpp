@@ -11,4 +11,8 @@ MainController::MainController(Main& window, Context& ctx, MainActions actions, 
             [this](int index) { Command1_Click(m_ctx, index, m_actions); });
     connect(&window, &Main::conListClicked, this, [this] { ShowConnectionFigures(m_ctx); });
     connect(&window, &Main::autoPingClicked, this, [this] { AutoPingChk_Click(m_ctx); });
+    connect(&window, &Main::bannerClicked, this, [this] {
+        if (m_actions.openMakerSite)
+            m_actions.openMakerSite();
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "ui/FormLayout.h"
 #include "ui/StatePictures.h"
+#include "ui/SvgPicture.h"
 
 #include <QGuiApplication>
 
@@ -9,13 +10,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSvgRenderer>
 
 // The pictures live in the core library, which is static: without a reference from code
 // the linker would drop them.
@@ -25,19 +23,6 @@ static void initResources()
 }
 
 namespace {
-
-QPixmap renderSvg(const QString& path, QSize size, qreal ratio)
-{
-    QSvgRenderer renderer(path);
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
 
 struct ButtonSpec {
     int index;
@@ -73,8 +58,8 @@ Main::Main(QWidget* parent)
     setFixedSize(Twips(0, 0, 8790, 3990).size());
 
     const qreal ratio = devicePixelRatioF();
-    m_pointerA = QCursor(renderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
-    m_pointerB = QCursor(renderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
+    m_pointerA = QCursor(RenderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
+    m_pointerB = QCursor(RenderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
     const QFont small = FormFont(6.75);
     const QFont normal = FormFont(8.25);
 
@@ -84,7 +69,7 @@ Main::Main(QWidget* parent)
     Wic = new QLabel(Pic);
     Wic->setObjectName(QStringLiteral("Wic"));
     Wic->setGeometry(QRect(QPoint(0, 0), WorldMapSize));
-    Wic->setPixmap(renderSvg(QStringLiteral(":/worldmap.svg"), WorldMapSize, ratio));
+    Wic->setPixmap(RenderSvg(QStringLiteral(":/worldmap.svg"), WorldMapSize, ratio));
     Wic->setToolTip(BannerTip);
     Wic->setCursor(m_pointerA);
     Wic->installEventFilter(this);
@@ -180,7 +165,7 @@ Main::Main(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(60, 60, 1935, 375));
     Image1->setScaledContents(true);
-    Image1->setPixmap(renderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
+    Image1->setPixmap(RenderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
     Image1->setToolTip(BannerTip);
     Image1->setCursor(m_pointerA);
     Image1->installEventFilter(this);

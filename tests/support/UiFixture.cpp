@@ -20,6 +20,7 @@ UiFixture::UiFixture(QLocale locale) : m_locale(locale)
     actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };
     actions.showHelp = [this] { actionsRun << QStringLiteral("help"); };
     actions.openTariffDialog = [this] { actionsRun << QStringLiteral("tariff"); };
+    actions.openMakerSite = [this] { actionsRun << QStringLiteral("site"); };
     controller = std::make_unique<MainController>(window, *context, actions);
     QObject::connect(&tray, &Tray::mouseMessage, &window,
                      [this](int message) { TrayWindowProc(*context, message); });

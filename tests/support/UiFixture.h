@@ -44,7 +44,7 @@ public:
     MonitorState state;
     Main window;
     std::unique_ptr<Context> context;
-    QStringList actionsRun; // "unload", "info", "help", "tariff"
+    QStringList actionsRun; // "unload", "info", "help", "tariff", "site"
     MainActions actions;
     std::unique_ptr<MainController> controller;
 

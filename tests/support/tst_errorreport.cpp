@@ -77,7 +77,7 @@ void TestErrorReport::boxTextAndMailTarget()
     QCOMPARE(box.defaultButton, MessageAnswer::Ok);
     QCOMPARE(f.shell.opened, QStringList{QStringLiteral("mailto:debug@kelvarn.example?subject=") +
                                          line + QStringLiteral(", Win=6.1.55")});
-    QCOMPARE(f.shell.showModes, QList<int>{0});
+    QCOMPARE(f.shell.showModes, QList<int>{1}); // a normal window
 }
 
 void TestErrorReport::cancelSendsNoMail()

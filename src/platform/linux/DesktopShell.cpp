@@ -2,19 +2,47 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
+
+namespace {
+
+QUrl mailUrl(const QString& target)
+{
+    const QString rest = target.mid(int(qstrlen("mailto:")));
+    const qsizetype query = rest.indexOf(u'?');
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(rest.left(query), QUrl::TolerantMode);
+    if (query < 0)
+        return url;
+    const QString fields = rest.mid(query + 1);
+    static const QString subjectKey = QStringLiteral("subject=");
+    if (fields.startsWith(subjectKey, Qt::CaseInsensitive)) {
+        const QByteArray subject = QUrl::toPercentEncoding(fields.mid(subjectKey.size()));
+        url.setQuery(QStringLiteral("subject=") + QString::fromLatin1(subject), QUrl::StrictMode);
+    } else {
+        url.setQuery(fields, QUrl::TolerantMode);
+    }
+    return url;
+}
+
+} // namespace
+
+QUrl DesktopShell::urlFor(const QString& target)
+{
+    if (target.isEmpty())
+        return {};
+    if (target.startsWith(u"mailto:", Qt::CaseInsensitive))
+        return mailUrl(target);
+    // A path without a scheme, relative ones included: a bare name would otherwise be taken
+    // for a web host.
+    if (target.startsWith(u'/') || (!target.contains(u"://") && QFileInfo::exists(target)))
+        return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    return QUrl::fromUserInput(target);
+}
 
 bool DesktopShell::open(const QString& target, int)
 {
-    if (target.isEmpty())
-        return false;
-    QUrl url;
-    if (target.startsWith(u'/'))
-        url = QUrl::fromLocalFile(target);
-    else if (target.startsWith(u"mailto:", Qt::CaseInsensitive))
-        url = QUrl(target, QUrl::TolerantMode);
-    else
-        url = QUrl::fromUserInput(target);
+    const QUrl url = urlFor(target);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
