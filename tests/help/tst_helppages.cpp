@@ -68,9 +68,10 @@ Page readPage(const QString& path)
             if (attributes.hasAttribute(QLatin1String("id")))
                 page.ids << attributes.value(QLatin1String("id")).toString();
             if (name == u"img")
-                page.pictures << Picture{
-                    attributes.value(QLatin1String("src")).toString(), attributes.value(QLatin1String("width")).toString(),
-                    attributes.value(QLatin1String("height")).toString(), attributes.value(QLatin1String("alt")).toString()};
+                page.pictures << Picture{attributes.value(QLatin1String("src")).toString(),
+                                         attributes.value(QLatin1String("width")).toString(),
+                                         attributes.value(QLatin1String("height")).toString(),
+                                         attributes.value(QLatin1String("alt")).toString()};
             for (const QXmlStreamAttribute& attribute : attributes) {
                 const QString key = attribute.name().toString();
                 if (key.startsWith(u"on"))
