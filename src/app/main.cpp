@@ -11,6 +11,7 @@
 #include "platform/linux/QtTray.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimeSeededRandom.h"
+#include "platform/linux/XdgAutostart.h"
 #include "support/ErrorReport.h"
 #include "support/Paths.h"
 #include "ui/HelpAndLinkActions.h"
@@ -63,7 +64,9 @@ int main(int argc, char* argv[])
     LockFileInstance instance(folder);
     LinuxSystemInfo system;
     TimeSeededRandom random;
-    HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get());
+    XdgAutostart autostart(XdgAutostart::defaultFolder(), QStringLiteral(TW_APP_ID),
+                           QStringLiteral("Startet Tarifwacht beim Anmelden im Infobereich"));
+    HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
     QtTray tray;
     Platform platform{clock, *connection, dialogs, shell, instance, system, random, registry, tray};
     const MakerAddresses maker = MakerAddresses::load();

@@ -29,6 +29,8 @@ public:
 
     virtual bool autoPingChecked() const = 0;
     virtual void setAutoPingChecked(bool checked) = 0;
+    virtual bool autoStartChecked() const = 0;
+    virtual void setAutoStartChecked(bool checked) = 0;
 
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;

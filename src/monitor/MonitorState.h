@@ -34,6 +34,7 @@ struct MonitorState {
     QString DisconnectSoundFile;
 
     bool TariffDialogOpen = false;
+    bool AutoStartReady = false; // the autostart box reflects the system's entry
 
     qint32 BannerOffset = 0;
     qint32 BannerHalfWidth = 0;

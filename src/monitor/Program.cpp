@@ -11,6 +11,7 @@
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "support/Autostart.h"
 #include "support/DurableFile.h"
 #include "support/OperationCode.h"
 #include "support/Paths.h"
@@ -66,6 +67,8 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
             title, MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
         return StartResult::NoConnectionSource;
     }
+
+    AutostartInit(m_ctx);
 
     m_trayHook =
         TrayHook(platform.tray, this, [this](int message) { TrayWindowProc(m_ctx, message); });

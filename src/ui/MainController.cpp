@@ -2,6 +2,7 @@
 
 #include "accounting/Figures.h"
 #include "monitor/Context.h"
+#include "support/Autostart.h"
 #include "ui/MainWindow.h"
 
 MainController::MainController(Main& window, Context& ctx, MainActions actions, QObject* parent)
@@ -15,4 +16,5 @@ MainController::MainController(Main& window, Context& ctx, MainActions actions, 
         if (m_actions.openMakerSite)
             m_actions.openMakerSite();
     });
+    connect(&window, &Main::autoStartClicked, this, [this] { AutoStartChk_Click(m_ctx); });
 }

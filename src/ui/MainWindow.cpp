@@ -300,6 +300,17 @@ void Main::setAutoPingChecked(bool checked)
     AutoPingChk->setChecked(checked);
 }
 
+bool Main::autoStartChecked() const
+{
+    return AutoStartChk->isChecked();
+}
+
+void Main::setAutoStartChecked(bool checked)
+{
+    const QSignalBlocker blocker(AutoStartChk);
+    AutoStartChk->setChecked(checked);
+}
+
 void Main::showWindow()
 {
     if (isMinimized())

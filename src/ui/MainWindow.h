@@ -39,6 +39,8 @@ public:
 
     bool autoPingChecked() const override;
     void setAutoPingChecked(bool checked) override;
+    bool autoStartChecked() const override;
+    void setAutoStartChecked(bool checked) override;
 
     void showWindow() override;
     void hideWindow() override;

@@ -16,6 +16,7 @@ public:
     int selected = -1;
     bool listEnabled = true;
     bool autoPing = false;
+    bool autoStart = false;
     bool shown = false;
     int bannerWidth = 14400;
     int bannerLeft = 0;
@@ -52,6 +53,8 @@ public:
     bool connectionListEnabled() const override { return listEnabled; }
     bool autoPingChecked() const override { return autoPing; }
     void setAutoPingChecked(bool checked) override { autoPing = checked; }
+    bool autoStartChecked() const override { return autoStart; }
+    void setAutoStartChecked(bool checked) override { autoStart = checked; }
     void showWindow() override { shown = true; }
     void hideWindow() override { shown = false; }
     bool windowShown() const override { return shown; }

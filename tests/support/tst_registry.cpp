@@ -1,4 +1,5 @@
 #include "platform/linux/HiveRegistry.h"
+#include "platform/linux/XdgAutostart.h"
 #include "platform/scripted/ScriptedConnection.h"
 #include "support/RegistryAccess.h"
 
@@ -33,6 +34,10 @@ private slots:
     void corruptFileReadsEmptyAndIsReplaced_data();
     void corruptFileReadsEmptyAndIsReplaced();
     void failedWriteIsSilent();
+    void runKeysAreAutostartEntries_data();
+    void runKeysAreAutostartEntries();
+    void startupFolderIsTheAutostartFolder();
+    void autostartNamesStayInTheirFolder();
 
 private:
     QByteArray fileContents() const;
@@ -344,6 +349,90 @@ void TestRegistry::failedWriteIsSilent()
     QVERIFY(!RegHasValue(registry, Hive::CurrentUser, QStringLiteral("Software"),
                          QStringLiteral("Wert")));
     QCOMPARE(QFileInfo(blocker).size(), 0);
+}
+
+void TestRegistry::runKeysAreAutostartEntries_data()
+{
+    QTest::addColumn<Hive>("hive");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QString>("entryFile"); // empty: kept in the registry file
+
+    const QString run = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+    QTest::newRow("Run") << Hive::CurrentUser << run << RegSz << "Tarifwacht.desktop";
+    QTest::newRow("Run in other letter case")
+        << Hive::CurrentUser << "software\\microsoft\\windows\\currentversion\\RUN" << RegSz
+        << "Tarifwacht.desktop";
+    QTest::newRow("RunOnce") << Hive::CurrentUser << run + QStringLiteral("Once") << RegExpandSz
+                             << "Tarifwacht-RunOnce.desktop";
+    QTest::newRow("machine-wide Run") << Hive::LocalMachine << run << RegSz << "";
+    QTest::newRow("below Run") << Hive::CurrentUser << run + QStringLiteral("\\Tiefer") << RegSz
+                               << "";
+}
+
+void TestRegistry::runKeysAreAutostartEntries()
+{
+    QFETCH(Hive, hive);
+    QFETCH(QString, key);
+    QFETCH(quint32, type);
+    QFETCH(QString, entryFile);
+
+    const QString folder = m_dir->filePath(QStringLiteral("autostart"));
+    XdgAutostart autostart(folder, QStringLiteral("tw"), QString());
+    HiveRegistry registry(m_hiveFile, nullptr, &autostart);
+    const QString command = QStringLiteral("/usr/bin/tarifwacht /AUTOSTART");
+    RegPutValue(registry, hive, key, QStringLiteral("Tarifwacht"), command, type);
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             entryFile.isEmpty() ? QStringList() : QStringList{entryFile});
+    QCOMPARE(QFile::exists(m_hiveFile), entryFile.isEmpty());
+    HiveRegistry reloaded(m_hiveFile, nullptr, &autostart);
+    QVERIFY(RegHasValue(reloaded, hive, key, QStringLiteral("TARIFWACHT")) ==
+            entryFile.isEmpty()); // a file name is spelt as given
+    QVERIFY(RegHasValue(reloaded, hive, key, QStringLiteral("Tarifwacht")));
+    QCOMPARE(RegGetString(reloaded, hive, key, QStringLiteral("Tarifwacht")), command);
+
+    RegDropValue(reloaded, hive, key, QStringLiteral("Tarifwacht"));
+    QVERIFY(!RegHasValue(reloaded, hive, key, QStringLiteral("Tarifwacht")));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+void TestRegistry::startupFolderIsTheAutostartFolder()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("autostart"));
+    XdgAutostart autostart(folder, QString(), QString());
+    HiveRegistry registry(m_hiveFile, nullptr, &autostart);
+    const QString key =
+        QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    QVERIFY(RegHasValue(registry, Hive::CurrentUser, key, QStringLiteral("Startup")));
+    QCOMPARE(RegGetString(registry, Hive::CurrentUser, key, QStringLiteral("startup")), folder);
+    // Fixed by the desktop: a write changes nothing. Other shell folders are stored.
+    RegPutValue(registry, Hive::CurrentUser, key, QStringLiteral("Startup"), QStringLiteral("/x"),
+                RegSz);
+    RegPutValue(registry, Hive::CurrentUser, key, QStringLiteral("Desktop"), QStringLiteral("/d"),
+                RegSz);
+    QCOMPARE(RegGetString(registry, Hive::CurrentUser, key, QStringLiteral("Startup")), folder);
+    QCOMPARE(RegGetString(registry, Hive::CurrentUser, key, QStringLiteral("Desktop")),
+             QStringLiteral("/d"));
+    QVERIFY(!fileContents().contains("/x"));
+}
+
+void TestRegistry::autostartNamesStayInTheirFolder()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("config/autostart"));
+    XdgAutostart autostart(folder, QString(), QString());
+    HiveRegistry registry(m_hiveFile, nullptr, &autostart);
+    const QString run = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+    for (const QString& name : {QStringLiteral("../../ausbruch"), QStringLiteral("a/b"),
+                                QStringLiteral(".."), QString()}) {
+        RegPutValue(registry, Hive::CurrentUser, run, name, QStringLiteral("/bin/true"), RegSz);
+        QVERIFY(!RegHasValue(registry, Hive::CurrentUser, run, name));
+    }
+    // Only text values start anything.
+    RegPutValue(registry, Hive::CurrentUser, run, QStringLiteral("Zahl"), QStringLiteral("1"),
+                quint32(4));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

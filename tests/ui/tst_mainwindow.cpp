@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -109,6 +110,7 @@ private slots:
     void quitQuestion();
     void selectionShowsThatConnection();
     void autoPingStoresForSelectedOnly();
+    void autoStartBoxWritesTheEntry();
     void trayClick_data();
     void trayClick();
     void trayTipIsCut_data();
@@ -284,6 +286,7 @@ void TestMainWindow::settersRaiseNoClicks()
     Main window;
     QSignalSpy conList(&window, &Main::conListClicked);
     QSignalSpy autoPing(&window, &Main::autoPingClicked);
+    QSignalSpy autoStart(&window, &Main::autoStartClicked);
     QSignalSpy commands(&window, &Main::commandClicked);
 
     // A list filled by the program stays without selection until the program chooses one.
@@ -312,6 +315,10 @@ void TestMainWindow::settersRaiseNoClicks()
     QVERIFY(window.autoPingChecked());
     window.setAutoPingChecked(false);
     QVERIFY(!window.autoPingChecked());
+    window.setAutoStartChecked(true);
+    QVERIFY(window.autoStartChecked());
+    window.setAutoStartChecked(false);
+    QVERIFY(!window.autoStartChecked());
     window.setConnectionListEnabled(false);
     QVERIFY(!window.connectionListEnabled());
     window.setReport(0, "offline");
@@ -321,6 +328,7 @@ void TestMainWindow::settersRaiseNoClicks()
 
     QCOMPARE(conList.count(), 0);
     QCOMPARE(autoPing.count(), 0);
+    QCOMPARE(autoStart.count(), 0);
     QCOMPARE(commands.count(), 0);
 }
 
@@ -522,6 +530,25 @@ void TestMainWindow::autoPingStoresForSelectedOnly()
     QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("3"));
     QTest::mouseClick(control(f.window, "AutoPingChk"), Qt::LeftButton);
     QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
+}
+
+void TestMainWindow::autoStartBoxWritesTheEntry()
+{
+    UiFixture f;
+    f.window.show();
+    const QString entry = f.path("autostart/Tarifwacht.desktop");
+    // Before start-up has set the box from the entry, a click changes nothing outside.
+    QTest::mouseClick(control(f.window, "AutoStartChk"), Qt::LeftButton);
+    QVERIFY(f.window.autoStartChecked());
+    QVERIFY(!QFile::exists(entry));
+
+    f.window.setAutoStartChecked(false);
+    f.state.AutoStartReady = true;
+    QTest::mouseClick(control(f.window, "AutoStartChk"), Qt::LeftButton);
+    QVERIFY(QFile::exists(entry));
+    QTest::mouseClick(control(f.window, "AutoStartChk"), Qt::LeftButton);
+    QVERIFY(!f.window.autoStartChecked());
+    QVERIFY(!QFile::exists(entry));
 }
 
 void TestMainWindow::trayClick_data()

@@ -1,6 +1,7 @@
 #include "platform/linux/HiveRegistry.h"
 
 #include "platform/ConnectionState.h"
+#include "platform/linux/XdgAutostart.h"
 #include "support/DurableFile.h"
 
 #include <QDir>
@@ -27,6 +28,9 @@ const QString kValues = QStringLiteral("values");
 const QString kKeys = QStringLiteral("keys");
 
 const QStringList kDialUpProfilesKey = {QStringLiteral("remoteaccess"), QStringLiteral("Profile")};
+const QStringList kCurrentVersionKey = {QStringLiteral("SOFTWARE"), QStringLiteral("Microsoft"),
+                                        QStringLiteral("Windows"),
+                                        QStringLiteral("CurrentVersion")};
 
 QString hiveName(Hive hive)
 {
@@ -42,6 +46,12 @@ QString hiveName(Hive hive)
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool samePath(const QStringList& parts, const QStringList& key)
+{
+    return parts.size() == key.size() &&
+           std::equal(parts.begin(), parts.end(), key.begin(), sameName);
 }
 
 // Empty parts are skipped, so a doubled or trailing backslash names the same key.
@@ -144,8 +154,8 @@ bool dropFrom(QJsonObject& node, const QStringList& parts, qsizetype depth,
 
 } // namespace
 
-HiveRegistry::HiveRegistry(QString hiveFile, ConnectionState* dialUpSource)
-    : m_hiveFile(std::move(hiveFile)), m_dialUpSource(dialUpSource)
+HiveRegistry::HiveRegistry(QString hiveFile, ConnectionState* dialUpSource, XdgAutostart* autostart)
+    : m_hiveFile(std::move(hiveFile)), m_dialUpSource(dialUpSource), m_autostart(autostart)
 {
 }
 
@@ -155,64 +165,123 @@ QString HiveRegistry::defaultHiveFile()
            QStringLiteral("/Tarifwacht/registry.json");
 }
 
-HiveRegistry::Mapping HiveRegistry::mappingFor(Hive hive, const QStringList& parts)
+HiveRegistry::Mapping HiveRegistry::mappingFor(Hive hive, const QStringList& parts,
+                                               const QString& valueName) const
 {
-    if (hive == Hive::CurrentUser && parts.size() >= kDialUpProfilesKey.size() &&
+    if (hive != Hive::CurrentUser)
+        return Mapping::None;
+    if (parts.size() >= kDialUpProfilesKey.size() &&
         sameName(parts.at(0), kDialUpProfilesKey.at(0)) &&
         sameName(parts.at(1), kDialUpProfilesKey.at(1)))
         return Mapping::DialUpProfiles;
+    if (!m_autostart)
+        return Mapping::None;
+    if (samePath(parts, kCurrentVersionKey + QStringList{QStringLiteral("Run")}))
+        return Mapping::AutostartRun;
+    if (samePath(parts, kCurrentVersionKey + QStringList{QStringLiteral("RunOnce")}))
+        return Mapping::AutostartRunOnce;
+    if (samePath(parts, kCurrentVersionKey + QStringList{QStringLiteral("Explorer"),
+                                                         QStringLiteral("Shell Folders")}) &&
+        sameName(valueName, QStringLiteral("Startup")))
+        return Mapping::StartupFolder;
     return Mapping::None;
+}
+
+QString HiveRegistry::autostartName(Mapping mapping, const QString& valueName)
+{
+    return mapping == Mapping::AutostartRunOnce ? valueName + QStringLiteral("-RunOnce")
+                                                : valueName;
 }
 
 bool HiveRegistry::hasValue(Hive hive, const QString& keyPath, const QString& valueName)
 {
     const QStringList parts = splitPath(keyPath);
-    // The profiles are served as key names only; they carry no values.
-    if (mappingFor(hive, parts) != Mapping::None)
+    switch (const Mapping mapping = mappingFor(hive, parts, valueName)) {
+    case Mapping::None:
+        return findValue(load(), hive, parts, valueName).has_value();
+    case Mapping::DialUpProfiles: // the profiles are served as key names only
         return false;
-    return findValue(load(), hive, parts, valueName).has_value();
+    case Mapping::AutostartRun:
+    case Mapping::AutostartRunOnce:
+        return m_autostart->has(autostartName(mapping, valueName));
+    case Mapping::StartupFolder:
+        return true;
+    }
+    return false;
 }
 
 QString HiveRegistry::getString(Hive hive, const QString& keyPath, const QString& valueName)
 {
     const QStringList parts = splitPath(keyPath);
-    if (mappingFor(hive, parts) != Mapping::None)
+    switch (const Mapping mapping = mappingFor(hive, parts, valueName)) {
+    case Mapping::None: {
+        const std::optional<QJsonObject> value = findValue(load(), hive, parts, valueName);
+        return value ? value->value(kData).toString() : QString();
+    }
+    case Mapping::DialUpProfiles:
         return QString();
-    const std::optional<QJsonObject> value = findValue(load(), hive, parts, valueName);
-    return value ? value->value(kData).toString() : QString();
+    case Mapping::AutostartRun:
+    case Mapping::AutostartRunOnce:
+        return m_autostart->command(autostartName(mapping, valueName));
+    case Mapping::StartupFolder:
+        return m_autostart->folder();
+    }
+    return QString();
 }
 
 void HiveRegistry::putValue(Hive hive, const QString& keyPath, const QString& valueName,
                             const QString& data, quint32 type)
 {
     const QStringList parts = splitPath(keyPath);
-    // The profiles belong to the connection backend; there is nowhere to write them.
-    if (mappingFor(hive, parts) != Mapping::None)
+    switch (const Mapping mapping = mappingFor(hive, parts, valueName)) {
+    case Mapping::None: {
+        QJsonObject root = load();
+        const QJsonObject value{
+            {kName, valueName}, {kType, static_cast<qint64>(type)}, {kData, data}};
+        root[hiveName(hive)] = putInto(root.value(hiveName(hive)).toObject(), parts, 0, value);
+        save(root);
         return;
-    QJsonObject root = load();
-    const QJsonObject value{{kName, valueName}, {kType, static_cast<qint64>(type)}, {kData, data}};
-    root[hiveName(hive)] = putInto(root.value(hiveName(hive)).toObject(), parts, 0, value);
-    save(root);
+    }
+    case Mapping::AutostartRun:
+    case Mapping::AutostartRunOnce:
+        // Only a command line can start anything at login.
+        if (type == RegSz || type == RegExpandSz)
+            m_autostart->set(autostartName(mapping, valueName), data);
+        return;
+    case Mapping::DialUpProfiles: // belongs to the connection backend: nowhere to write
+    case Mapping::StartupFolder:  // fixed by the desktop's conventions
+        return;
+    }
 }
 
 void HiveRegistry::dropValue(Hive hive, const QString& keyPath, const QString& valueName)
 {
     const QStringList parts = splitPath(keyPath);
-    if (mappingFor(hive, parts) != Mapping::None)
+    switch (const Mapping mapping = mappingFor(hive, parts, valueName)) {
+    case Mapping::None: {
+        QJsonObject root = load();
+        QJsonObject hiveNode = root.value(hiveName(hive)).toObject();
+        // Nothing to drop means nothing to write: the file stays as it is.
+        if (!dropFrom(hiveNode, parts, 0, valueName))
+            return;
+        root[hiveName(hive)] = hiveNode;
+        save(root);
         return;
-    QJsonObject root = load();
-    QJsonObject hiveNode = root.value(hiveName(hive)).toObject();
-    // Nothing to drop means nothing to write: the file stays as it is.
-    if (!dropFrom(hiveNode, parts, 0, valueName))
+    }
+    case Mapping::AutostartRun:
+    case Mapping::AutostartRunOnce:
+        m_autostart->remove(autostartName(mapping, valueName));
         return;
-    root[hiveName(hive)] = hiveNode;
-    save(root);
+    case Mapping::DialUpProfiles:
+    case Mapping::StartupFolder:
+        return;
+    }
 }
 
 QStringList HiveRegistry::subKeys(Hive hive, const QString& keyPath)
 {
     const QStringList parts = splitPath(keyPath);
-    if (mappingFor(hive, parts) == Mapping::DialUpProfiles) {
+    if (mappingFor(hive, parts, QString()) == Mapping::DialUpProfiles) {
         if (parts.size() > kDialUpProfilesKey.size() || !m_dialUpSource)
             return {};
         return m_dialUpSource->profileNames();

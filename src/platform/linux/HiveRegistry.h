@@ -7,15 +7,19 @@
 #include <QStringList>
 
 class ConnectionState;
+class XdgAutostart;
 
 // The registry kept in one JSON file of our own. Key paths and value names are compared
 // without regard to letter case and keep the spelling first used. The file is read on every
 // call and replaced atomically on every change, so nothing is held between calls and several
 // instances on the same file agree. The dial-up profiles key is not stored: its subkeys are
-// the connection-state backend's profile names.
+// the connection-state backend's profile names. With an autostart folder, the current user's
+// Run and RunOnce keys are not stored either: their text values are XDG autostart entries
+// (RunOnce ones named NAME-RunOnce), and the "Startup" shell folder is the autostart folder.
 class HiveRegistry : public Registry {
 public:
-    HiveRegistry(QString hiveFile, ConnectionState* dialUpSource);
+    HiveRegistry(QString hiveFile, ConnectionState* dialUpSource,
+                 XdgAutostart* autostart = nullptr);
 
     // $XDG_CONFIG_HOME/Tarifwacht/registry.json
     static QString defaultHiveFile();
@@ -29,14 +33,16 @@ public:
     void removeLeftoverFiles() override;
 
 private:
-    // Keys served by something other than the file. The autostart Run key is meant to join
-    // here later, mapped onto XDG autostart entries; every operation already asks this first.
-    enum class Mapping { None, DialUpProfiles };
-    static Mapping mappingFor(Hive hive, const QStringList& parts);
+    // Values served by something other than the file; every operation asks this first.
+    enum class Mapping { None, DialUpProfiles, AutostartRun, AutostartRunOnce, StartupFolder };
+    Mapping mappingFor(Hive hive, const QStringList& parts, const QString& valueName) const;
+    // The autostart entry that holds a value of the Run or RunOnce key.
+    static QString autostartName(Mapping mapping, const QString& valueName);
 
     QJsonObject load() const;
     void save(const QJsonObject& root) const;
 
     QString m_hiveFile;
     ConnectionState* m_dialUpSource;
+    XdgAutostart* m_autostart;
 };

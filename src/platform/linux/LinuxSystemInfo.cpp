@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxSystemInfo.h"
 
+#include "support/Paths.h"
 #include "support/Versions.h"
 
 #include <QGuiApplication>
@@ -25,4 +26,9 @@ quint32 LinuxSystemInfo::osVersion() const
     if (!m.hasMatch())
         return 0;
     return PackVersion(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString LinuxSystemInfo::programFilePath() const
+{
+    return ProgramFilePath();
 }

@@ -7,4 +7,5 @@ class LinuxSystemInfo : public SystemInfo {
 public:
     QSize screenSize() const override;
     quint32 osVersion() const override;
+    QString programFilePath() const override;
 };

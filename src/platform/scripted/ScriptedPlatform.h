@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/HiveRegistry.h"
+#include "platform/linux/XdgAutostart.h"
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedConnection.h"
 #include "platform/scripted/ScriptedDialogs.h"
@@ -9,13 +10,17 @@
 #include "platform/scripted/ScriptedSystem.h"
 #include "platform/scripted/ScriptedTray.h"
 
+#include <QFileInfo>
+
 // Every outside service scripted, for tests and benchmarks. The registry is the plain-file
-// hive in the given file; connectionSource, when given, stands in for the scripted
-// connection and must outlive the bundle.
+// hive in the given file, with the autostart folder "autostart" beside it; connectionSource,
+// when given, stands in for the scripted connection and must outlive the bundle.
 class ScriptedPlatform {
 public:
     explicit ScriptedPlatform(const QString& hiveFile, ConnectionState* connectionSource = nullptr)
-        : registry(hiveFile, connectionSource ? connectionSource : &connection),
+        : autostart(QFileInfo(hiveFile).absolutePath() + QStringLiteral("/autostart"),
+                    QStringLiteral("tarifwacht"), QString()),
+          registry(hiveFile, connectionSource ? connectionSource : &connection, &autostart),
           platform{clock,    connectionSource ? *connectionSource : connection,
                    dialogs,  shell,
                    instance, system,
@@ -31,6 +36,7 @@ public:
     ScriptedInstance instance;
     ScriptedSystemInfo system;
     ScriptedRandom random;
+    XdgAutostart autostart;
     HiveRegistry registry;
     ScriptedTray tray;
     Platform platform;

@@ -14,8 +14,10 @@ class ScriptedSystemInfo : public SystemInfo {
 public:
     QSize screen{1920, 1080};
     quint32 version = (6u << 24) | (1u << 16) | 55u;
+    QString programPath = QStringLiteral("/usr/bin/tarifwacht");
     QSize screenSize() const override { return screen; }
     quint32 osVersion() const override { return version; }
+    QString programFilePath() const override { return programPath; }
 };
 
 class ScriptedRandom : public RandomSource {
