@@ -53,6 +53,8 @@ int main(int argc, char* argv[])
     const bool headless = chooseHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
+    // The desktop entry's name, so that the window and the tray carry its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TW_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString folder = AppFolder();

@@ -14,8 +14,7 @@ void ShellOpen(Shell& shell, const QString& target, int showMode)
 
 QStringList HelpFolders()
 {
-    return {AppFolder(), AddBackslash(QStringLiteral(TW_DATA_DIR)),
-            AddBackslash(QStringLiteral(TW_SOURCE_HELP_DIR))};
+    return {AppFolder(), InstalledDataFolder(), AddBackslash(QStringLiteral(TW_SOURCE_HELP_DIR))};
 }
 
 QString FindHelpFile(const QStringList& folders)

@@ -25,6 +25,13 @@ QString ProgramFilePath()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+QString InstalledDataFolder()
+{
+    const QString programFolder = QFileInfo(ProgramFilePath()).absolutePath();
+    return AddBackslash(
+        QDir::cleanPath(programFolder + u'/' + QStringLiteral(TW_RELATIVE_DATA_DIR)));
+}
+
 QString FullPath(const QString& name)
 {
     if (name.isEmpty() || name.contains(u'/'))

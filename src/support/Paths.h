@@ -12,6 +12,10 @@ QString AddBackslash(const QString& path);
 // The real path of the running executable.
 QString ProgramFilePath();
 
+// The installed data folder (help pages, chimes): share/tarifwacht beside the bin folder that
+// holds the program, wherever the tree was installed. Ends with "/".
+QString InstalledDataFolder();
+
 // An empty name stays empty, a name holding a "/" anywhere is taken as it is, any other
 // name lies in AppFolder().
 QString FullPath(const QString& name);

@@ -5,6 +5,7 @@
 #include "support/MakerAddresses.h"
 #include "support/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,8 +104,12 @@ void TestHelpLinks::helpFoldersInOrder()
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     const QStringList folders = HelpFolders();
     qunsetenv("TARIFWACHT_DIR");
-    QCOMPARE(folders, (QStringList{dir.path() + u'/', QStringLiteral(TW_DATA_DIR "/"),
+    QCOMPARE(folders, (QStringList{dir.path() + u'/', InstalledDataFolder(),
                                    QStringLiteral(TW_SOURCE_DIR "/help/")}));
+    // share/tarifwacht beside the program's bin folder, wherever the tree was installed.
+    QCOMPARE(InstalledDataFolder(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                    QStringLiteral("/../share/tarifwacht")) +
+                                        u'/');
     // So a program run from its build tree finds the pages of the source tree.
     QCOMPARE(FindHelpFile({folders.last()}), QStringLiteral(TW_SOURCE_DIR "/help/index.html"));
 }
