@@ -16,13 +16,14 @@ entry=$HOME/.config/autostart/Tarifwacht.desktop
 source "$(dirname "$0")/tray_host.sh"
 start_tray_host
 
+wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+visible_window() { xdotool search --onlyvisible --name '^Tarifwacht$' 2>/dev/null | head -1; }
+window_viewable() { [ -n "$(visible_window)" ]; }
 # The box lies at a fixed place in the window's fixed layout.
 click_autostart_box() {
-    local wid
-    wid=$(xdotool search --onlyvisible --name '^Tarifwacht$' | head -1)
-    xdotool mousemove --window "$wid" 360 244 click 1
+    wait_for window_viewable || { echo "FAIL: the window is not on the screen"; exit 1; }
+    xdotool mousemove --window "$(visible_window)" 360 244 click 1
 }
-wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 stop_program() {
     kill -TERM "$1"
     local status=0
