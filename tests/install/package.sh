@@ -5,7 +5,8 @@
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=
+trap '[ -z "$installed" ] || dpkg -r tarifwacht >/dev/null 2>&1; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
@@ -25,11 +26,13 @@ done
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
     ! dpkg -s tarifwacht >/dev/null 2>&1 || fail "tarifwacht is already installed here"
+    installed=yes
     dpkg -i "$deb" >/dev/null || fail "dpkg -i"
     [ -x /usr/bin/tarifwacht ] || fail "no /usr/bin/tarifwacht after dpkg -i"
     dpkg -L tarifwacht | grep -qx "/usr/share/applications/de.tarifwacht.Tarifwacht.desktop" ||
         fail "dpkg -L lacks the desktop entry"
     dpkg -r tarifwacht >/dev/null || fail "dpkg -r"
+    installed=
     while read -r file; do
         [ ! -e "$file" ] || fail "$file is left after dpkg -r"
     done <"$work/packaged"
