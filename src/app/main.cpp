@@ -5,6 +5,7 @@
 #include "platform/linux/ConnectionSource.h"
 #include "platform/linux/DesktopShell.h"
 #include "platform/linux/HiveRegistry.h"
+#include "platform/linux/LinuxIcmp.h"
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LockFileInstance.h"
 #include "platform/linux/QtDialogs.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<ConnectionState> connection = MakeConnectionSource(
         qEnvironmentVariable("TARIFWACHT_CONNECTION"), qEnvironmentVariable("TARIFWACHT_PROFILES"));
     QtDialogs dialogs(headless);
+    LinuxIcmp icmp;
     DesktopShell shell;
     LockFileInstance instance(folder);
     LinuxSystemInfo system;
@@ -70,7 +72,8 @@ int main(int argc, char* argv[])
                            QStringLiteral("Startet Tarifwacht beim Anmelden im Infobereich"));
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
     QtTray tray;
-    Platform platform{clock, *connection, dialogs, shell, instance, system, random, registry, tray};
+    Platform platform{clock,    *connection, dialogs, icmp,     shell,
+                      instance, system,      random,  registry, tray};
     const MakerAddresses maker = MakerAddresses::load();
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 

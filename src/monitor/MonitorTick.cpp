@@ -6,6 +6,7 @@
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
 #include "accounting/Periods.h"
+#include "keepalive/KeepAlivePinger.h"
 #include "monitor/Alarm.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/Context.h"
@@ -96,6 +97,9 @@ void onlineTick(Context& ctx)
     SetOperationCode(2400);
     view.setReport(0, state.BlinkPhase ? QStringLiteral("Online") : QString());
     SetOperationCode(2450);
+    // Only starts the keep-alive; a trigger while the last one is under way starts none.
+    if (now.time().second() == 0 && view.autoPingChecked())
+        ctx.keepAlive.KeepAlivePing();
 }
 
 void offlineTick(Context& ctx)

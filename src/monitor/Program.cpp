@@ -22,7 +22,9 @@
 #include <cmath>
 
 Program::Program(Platform& platform, MainView& view, ErrorReport& errorReport, QObject* parent)
-    : QObject(parent), m_ctx{platform, m_state, view, errorReport}, m_tickTimer(m_ctx)
+    : QObject(parent), m_keepAlive(platform.icmp, platform.random), m_ctx{platform, m_state, view,
+                                                                          errorReport, m_keepAlive},
+      m_tickTimer(m_ctx)
 {
 }
 

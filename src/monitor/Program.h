@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "monitor/TickTimer.h"
@@ -33,6 +34,7 @@ public:
 
 private:
     MonitorState m_state;
+    KeepAlivePinger m_keepAlive;
     Context m_ctx;
     TickTimer m_tickTimer;
     QMetaObject::Connection m_trayHook;

@@ -3,6 +3,7 @@
 class Clock;
 class ConnectionState;
 class Dialogs;
+class Icmp;
 class Shell;
 class SingleInstance;
 class SystemInfo;
@@ -16,6 +17,7 @@ struct Platform {
     Clock& clock;
     ConnectionState& connection;
     Dialogs& dialogs;
+    Icmp& icmp;
     Shell& shell;
     SingleInstance& instance;
     SystemInfo& system;

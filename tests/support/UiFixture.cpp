@@ -14,7 +14,7 @@ UiFixture::UiFixture(QLocale locale) : m_locale(locale)
     state.DataFilePath = path("Tarifwacht.dll");
     state.SoundIniPath = path("Sound.ini");
     state.probeMode = ProbeMode::ProbeNamed;
-    context.reset(new Context{platform, state, window, *errorReport});
+    context.reset(new Context{platform, state, window, *errorReport, keepAlive});
 
     actions.unload = [this] { actionsRun << QStringLiteral("unload"); };
     actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };

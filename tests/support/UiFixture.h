@@ -3,6 +3,7 @@
 #include "PinnedLocale.h"
 #include "ProgramEnded.h"
 
+#include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "platform/scripted/ScriptedPlatform.h"
@@ -42,6 +43,7 @@ public:
     Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     MonitorState state;
+    KeepAlivePinger keepAlive{services.icmp, services.random};
     Main window;
     std::unique_ptr<Context> context;
     QStringList actionsRun; // "unload", "info", "help", "tariff", "site"

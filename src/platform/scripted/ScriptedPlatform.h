@@ -6,6 +6,7 @@
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedConnection.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedIcmp.h"
 #include "platform/scripted/ScriptedShell.h"
 #include "platform/scripted/ScriptedSystem.h"
 #include "platform/scripted/ScriptedTray.h"
@@ -22,16 +23,17 @@ public:
                     QStringLiteral("tarifwacht"), QString()),
           registry(hiveFile, connectionSource ? connectionSource : &connection, &autostart),
           platform{clock,    connectionSource ? *connectionSource : connection,
-                   dialogs,  shell,
-                   instance, system,
-                   random,   registry,
-                   tray}
+                   dialogs,  icmp,
+                   shell,    instance,
+                   system,   random,
+                   registry, tray}
     {
     }
 
     ScriptedClock clock;
     ScriptedConnection connection;
     ScriptedDialogs dialogs;
+    ScriptedIcmp icmp;
     ScriptedShell shell;
     ScriptedInstance instance;
     ScriptedSystemInfo system;
