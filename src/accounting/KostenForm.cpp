@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,18 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// The captions end just before their fields; a font wider than the one the layout was made
-// for would cut off their ends, so they give up a little size instead.
-void fitToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    while (font.pointSizeF() > 6 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    label->setFont(font);
-}
 
 QLineEdit* makeField(QWidget* parent, const QString& name, QRect geometry)
 {
@@ -66,22 +53,24 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
     Label3->setWordWrap(true);
     Label3->setFont(FormFont(8.25, true));
 
+    // Arial's widths are a little wider than the form's original font: the captions reach to
+    // 60 twips before their fields, so that they stay whole at the same size.
     Label1[0] = MakeLabel(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Einwahlkosten:"),
-                          Twips(450, 2160, 1080, 195));
+                          Twips(450, 2160, 1140, 195));
     EinwahlKostenTxb =
         makeField(Frame1, QStringLiteral("EinwahlKostenTxb"), Twips(1650, 2100, 1755, 315));
     Label2[1] = MakeLabel(Frame1, QStringLiteral("Label2(1)"), QStringLiteral(" pro Anruf"),
                           Twips(3390, 2100, 1095, 315));
 
     Label1[1] = MakeLabel(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Verbindungskosten:"),
-                          Twips(120, 2580, 1410, 195));
+                          Twips(120, 2580, 1470, 195));
     KostenProMinTxb =
         makeField(Frame1, QStringLiteral("KostenProMinTxb"), Twips(1650, 2520, 1755, 315));
     Label2[0] = MakeLabel(Frame1, QStringLiteral("Label2(0)"), QStringLiteral(" pro Minute"),
                           Twips(3390, 2520, 1095, 315));
 
     Label1[2] = MakeLabel(Frame1, QStringLiteral("Label1(2)"), QStringLiteral("Taktung"),
-                          Twips(915, 3000, 600, 195));
+                          Twips(915, 3000, 675, 195));
     TaktungCbx = new QComboBox(Frame1);
     TaktungCbx->setObjectName(QStringLiteral("TaktungCbx"));
     TaktungCbx->setGeometry(Twips(1650, 2940, 1755, 315));
@@ -99,9 +88,6 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
     Btn[1]->setGeometry(Twips(2580, 3600, 1035, 375));
     for (int i = 0; i < 2; ++i)
         connect(Btn[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
-
-    for (QLabel* caption : Label1)
-        fitToWidth(caption);
 
     setTabOrder(EinwahlKostenTxb, KostenProMinTxb);
     setTabOrder(KostenProMinTxb, TaktungCbx);

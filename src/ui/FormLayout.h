@@ -12,7 +12,8 @@ class QWidget;
 constexpr int TwipsPerPixel = 15;
 QRect Twips(int left, int top, int width, int height);
 
-// Arial where it is installed, else a font of the same widths: the layouts are tight.
+// A font with Arial's widths (Liberation Sans, from fonts-liberation2): the layouts are tight
+// and were made for them.
 QFont FormFont(qreal points, bool bold = false);
 
 // A top-left aligned label with the form's control name as its object name.

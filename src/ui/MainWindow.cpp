@@ -157,8 +157,11 @@ Main::Main(QWidget* parent)
         Report[figure.index] = value;
     }
 
-    Frame6 = new QGroupBox(QStringLiteral("Steuerung"), this);
+    // The frame's controls fill it from top to bottom and would cover its caption but for a
+    // letter, so the caption is only its accessible name.
+    Frame6 = new QGroupBox(this);
     Frame6->setObjectName(QStringLiteral("Frame6"));
+    Frame6->setAccessibleName(QStringLiteral("Steuerung"));
     Frame6->setGeometry(Twips(60, 3420, 8625, 555));
 
     Image1 = new QLabel(Frame6);

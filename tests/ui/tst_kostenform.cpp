@@ -86,23 +86,24 @@ void TestKostenForm::layout_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("geometry");
 
-    // Twips of the layout divided by 15.
+    // Twips of the layout divided by 15; the captions of the fields reach to 60 twips before
+    // them, so that Arial's widths fit.
     QTest::newRow("Frame1") << "Frame1"
                             << "KostenForm" << QRect(8, 4, 313, 229);
     QTest::newRow("Label3") << "Label3"
                             << "Frame1" << QRect(10, 14, 296, 117);
     QTest::newRow("Label1(0)") << "Label1(0)"
-                               << "Frame1" << QRect(30, 144, 72, 13);
+                               << "Frame1" << QRect(30, 144, 76, 13);
     QTest::newRow("EinwahlKostenTxb") << "EinwahlKostenTxb"
                                       << "Frame1" << QRect(110, 140, 117, 21);
     QTest::newRow("Label2(1)") << "Label2(1)"
                                << "Frame1" << QRect(226, 140, 73, 21);
     QTest::newRow("Label1(1)") << "Label1(1)"
-                               << "Frame1" << QRect(8, 172, 94, 13);
+                               << "Frame1" << QRect(8, 172, 98, 13);
     QTest::newRow("KostenProMinTxb") << "KostenProMinTxb"
                                      << "Frame1" << QRect(110, 168, 117, 21);
     QTest::newRow("Label1(2)") << "Label1(2)"
-                               << "Frame1" << QRect(61, 200, 40, 13);
+                               << "Frame1" << QRect(61, 200, 45, 13);
     QTest::newRow("TaktungCbx") << "TaktungCbx"
                                 << "Frame1" << QRect(110, 196, 117, 21);
     QTest::newRow("Label2(2)") << "Label2(2)"

@@ -57,8 +57,9 @@ QString caption(QWidget* widget)
         return button->text();
     if (auto* label = qobject_cast<QLabel*>(widget))
         return label->text();
+    // A frame whose controls would cover its caption carries it as its accessible name.
     if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        return frame->title();
+        return frame->title().isEmpty() ? frame->accessibleName() : frame->title();
     return QString();
 }
 
