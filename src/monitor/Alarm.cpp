@@ -9,14 +9,19 @@
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 
-void CheckAlarm(Context& ctx)
+bool CheckAlarm(Context& ctx)
 {
     MonitorState& state = ctx.state;
     if (state.AlarmSeconds == 0 || !(state.SessionSeconds > state.AlarmSeconds) || state.AlarmShown)
-        return;
+        return false;
     // Set first: ticks that run while the question is open must not ask again.
     state.AlarmShown = true;
+    return true;
+}
 
+void AskAlarm(Context& ctx)
+{
+    const MonitorState& state = ctx.state;
     const double minutes = WholeMinutes(state.AlarmSeconds);
     QString time = ctx.platform.clock.now().time().toString(QStringLiteral("HH:mm:ss")).left(5);
     time.replace(u':', QStringLiteral(" Uhr "));

@@ -57,7 +57,8 @@ void startSession(Context& ctx)
     WriteConnectionValue(ctx, "LastStart", NowText(ctx.platform.clock.now()), "");
 }
 
-void onlineTick(Context& ctx)
+// True when the alarm's question is due.
+bool onlineTick(Context& ctx)
 {
     MonitorState& state = ctx.state;
     MainView& view = ctx.view;
@@ -71,7 +72,7 @@ void onlineTick(Context& ctx)
     state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, now));
 
     SetOperationCode(2310);
-    CheckAlarm(ctx);
+    const bool askAlarm = CheckAlarm(ctx);
 
     SetOperationCode(2380);
     const QString sessionText = FormatDuration(state.SessionSeconds, DurationForm::Short);
@@ -100,6 +101,7 @@ void onlineTick(Context& ctx)
     // Only starts the keep-alive; a trigger while the last one is under way starts none.
     if (now.time().second() == 0 && view.autoPingChecked())
         ctx.keepAlive.KeepAlivePing();
+    return askAlarm;
 }
 
 void offlineTick(Context& ctx)
@@ -112,6 +114,12 @@ void offlineTick(Context& ctx)
     if (changed && state.StateShown) {
         HighlightFigures(ctx, false);
         CloseSession(ctx);
+        // The figures show what was booked, to the second and the cent, not the last second
+        // the online ticks saw.
+        view.setReport(2, FormatDuration(state.SessionSeconds, DurationForm::Short));
+        view.setReport(5, FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
+        view.setReport(4, FormatDuration(state.PeriodSeconds, DurationForm::Short));
+        view.setReport(6, FormatMoney(state.PeriodCosts));
     }
     if (changed || !state.StateShown) {
         TrayModify(ctx.platform.tray, StatePicture(false), Title + QStringLiteral(": Offline."));
@@ -121,14 +129,16 @@ void offlineTick(Context& ctx)
     }
 }
 
-void runTick(Context& ctx)
+// True when the alarm's question is due.
+bool runTick(Context& ctx)
 {
     MonitorState& state = ctx.state;
 
     SetOperationCode(2000);
     state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
+    bool askAlarm = false;
     if (!state.ProbedConnection.isEmpty())
-        onlineTick(ctx);
+        askAlarm = onlineTick(ctx);
     else
         offlineTick(ctx);
 
@@ -142,6 +152,7 @@ void runTick(Context& ctx)
 
     SetOperationCode(2910);
     state.FirstTickDone = true;
+    return askAlarm;
 }
 
 } // namespace
@@ -151,7 +162,16 @@ void MonitorTick(Context& ctx)
     int number = 0;
     QString text;
     try {
-        runTick(ctx);
+        // The question waits for the user while later ticks go on measuring and booking, so
+        // it comes after the tick's own steps, and another tick follows the answer: the
+        // window then shows the state after it (a hang-up that took effect is booked at once)
+        // instead of the seconds from before the question.
+        bool askAlarm = runTick(ctx);
+        while (askAlarm) {
+            SetOperationCode(2310);
+            AskAlarm(ctx);
+            askAlarm = runTick(ctx);
+        }
         return;
     } catch (const TickFailure& failure) {
         number = failure.number();

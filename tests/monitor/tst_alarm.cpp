@@ -1,6 +1,9 @@
 #include "LogicFixture.h"
 
 #include "accounting/AlarmSetting.h"
+#include "accounting/Durations.h"
+
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -10,7 +13,8 @@ private slots:
     void questionText_data();
     void questionText();
     void oncePerSessionAndAgainAfterNewThreshold();
-    void yesHangsUpAndTheSessionIsBooked();
+    void answerIsDrawnFromTheStateAfterIt_data();
+    void answerIsDrawnFromTheStateAfterIt();
 };
 
 namespace {
@@ -92,15 +96,80 @@ void TestAlarm::oncePerSessionAndAgainAfterNewThreshold()
     QVERIFY(off.dialogs.boxes.isEmpty());
 }
 
-void TestAlarm::yesHangsUpAndTheSessionIsBooked()
+void TestAlarm::answerIsDrawnFromTheStateAfterIt_data()
 {
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<int>("secondsOpen");
+    QTest::addColumn<bool>("ticksWhileOpen");
+    QTest::addColumn<bool>("dropsWhileOpen");
+    QTest::addColumn<QString>("booked"); // the end line's duration, or empty: still online
+    QTest::addColumn<QString>("shown");  // figure 2 right after the answer
+
+    QTest::newRow("yes at once") << MessageAnswer::Yes << 0 << false << false << "0:01:01"
+                                 << "1min, 1sec";
+    QTest::newRow("yes after a while") << MessageAnswer::Yes << 58 << false << false << "0:01:59"
+                                       << "1min, 59sec";
+    QTest::newRow("yes after a while of ticks")
+        << MessageAnswer::Yes << 58 << true << false << "0:01:59"
+        << "1min, 59sec";
+    QTest::newRow("no, still online") << MessageAnswer::No << 30 << true << false << ""
+                                      << "1min, 31sec";
+    QTest::newRow("no, dropped meanwhile") << MessageAnswer::No << 10 << true << true << "0:01:11"
+                                           << "1min, 11sec";
+    QTest::newRow("yes, dropped meanwhile") << MessageAnswer::Yes << 10 << true << true << "0:01:11"
+                                            << "1min, 11sec";
+}
+
+void TestAlarm::answerIsDrawnFromTheStateAfterIt()
+{
+    QFETCH(MessageAnswer, answer);
+    QFETCH(int, secondsOpen);
+    QFETCH(bool, ticksWhileOpen);
+    QFETCH(bool, dropsWhileOpen);
+    QFETCH(QString, booked);
+    QFETCH(QString, shown);
+
     LogicFixture f;
     startSession(f, "60");
-    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    f.dialogs.answers.enqueue(answer);
+    f.dialogs.whileOpen = [&] {
+        // The user reads the question; the timer goes on meanwhile, or does not come round.
+        for (int i = 0; i < secondsOpen; ++i) {
+            if (ticksWhileOpen)
+                f.tick(1);
+            else
+                f.clock.advance(1);
+        }
+        if (dropsWhileOpen) {
+            f.goOffline();
+            f.tick(0);
+        }
+    };
     f.tick(61);
-    QCOMPARE(f.connection.hangUps, 1);
-    f.tick();
-    QVERIFY(f.logLines().last().contains(QStringLiteral("'X' Ende - Dauer: 0:01:02")));
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    QCOMPARE(f.connection.hangUps, answer == MessageAnswer::Yes ? 1 : 0);
+
+    const QStringList ends = f.logLines().filter(QStringLiteral(" Ende - Dauer: "));
+    QCOMPARE(f.view.reports[2], shown);
+    if (booked.isEmpty()) {
+        QVERIFY(ends.isEmpty());
+        return;
+    }
+    // Booked once, and the window shows the booked figures.
+    QCOMPARE(ends.size(), 1);
+    const QRegularExpression line(QStringLiteral("Dauer: (\\S+) - Gesamt: (\\S+)$"));
+    const QRegularExpressionMatch match = line.match(ends.first());
+    QVERIFY(match.hasMatch());
+    QCOMPARE(match.captured(1), booked);
+    const auto seconds = [](const QString& clock) {
+        const QStringList parts = clock.split(u':');
+        return float(parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt());
+    };
+    QCOMPARE(f.view.reports[2], FormatDuration(seconds(match.captured(1)), DurationForm::Short));
+    QCOMPARE(f.view.reports[4], FormatDuration(seconds(match.captured(2)), DurationForm::Short));
+    QCOMPARE(f.view.reports[0], QStringLiteral("Offline"));
+    f.tick(5);
+    QCOMPARE(f.logLines().filter(QStringLiteral(" Ende - Dauer: ")).size(), 1);
 }
 
 QTEST_MAIN(TestAlarm)
