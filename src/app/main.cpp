@@ -15,6 +15,7 @@
 #include "platform/linux/XdgAutostart.h"
 #include "support/ErrorReport.h"
 #include "support/Paths.h"
+#include "ui/GermanQtTexts.h"
 #include "ui/HelpAndLinkActions.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
@@ -57,6 +58,10 @@ int main(int argc, char* argv[])
     // The desktop entry's name, so that the window and the tray carry its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TW_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!InstallGermanQtTexts(app))
+        std::fputs("Tarifwacht: Qts deutsche Texte (qtbase_de.qm aus qt6-translations-l10n) "
+                   "fehlen; Knöpfe der Meldungen erscheinen englisch.\n",
+                   stderr);
 
     const QString folder = AppFolder();
     SystemClock clock;
@@ -78,6 +83,7 @@ int main(int argc, char* argv[])
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 
     Main window;
+    dialogs.setOwner(&window);
     Program program(platform, window, errorReport);
     const auto unload = [&program] {
         program.Form_Unload();

@@ -1,12 +1,27 @@
 #include "platform/linux/QtDialogs.h"
 
+#include "platform/linux/InputBox.h"
+#include "platform/linux/KeepOnScreen.h"
+
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 #include <cstdio>
 
 namespace {
+
+// A message box that stays whole on the screen once its size is known.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        KeepOnScreen(*this, parentWidget());
+    }
+};
 
 // Program texts break lines with a carriage return alone.
 QString displayText(const QString& text)
@@ -59,6 +74,15 @@ QMessageBox::Icon toIcon(MessageIcon icon)
 
 QtDialogs::QtDialogs(bool headless) : m_headless(headless) {}
 
+QWidget* QtDialogs::parentForBox() const
+{
+    // A box that belonged to a hidden or minimised window would be hidden with it, or stand
+    // where the window is not.
+    if (m_owner && m_owner->isVisible() && !m_owner->isMinimized())
+        return m_owner;
+    return nullptr;
+}
+
 MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, MessageIcon icon,
                                     MessageButtons buttons, MessageAnswer defaultButton,
                                     bool systemModal)
@@ -67,7 +91,9 @@ MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, M
         printToStderr(title, text);
         return defaultButton;
     }
-    QMessageBox box(toIcon(icon), title, displayText(text));
+    MessageBox box(toIcon(icon), title, displayText(text), QMessageBox::NoButton, parentForBox());
+    // Texts carry names from outside (connection names); they are never markup.
+    box.setTextFormat(Qt::PlainText);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -83,9 +109,12 @@ MessageAnswer QtDialogs::messageBox(const QString& text, const QString& title, M
         break;
     }
     box.setDefaultButton(toStandard(defaultButton));
+    // First: a message box's modality resets its window flags.
+    box.setWindowModality(Qt::ApplicationModal);
+    // Window managers honour this as the "above" state (_NET_WM_STATE_ABOVE on X11), which
+    // keeps the box over the windows of every program while it is open.
     if (systemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
@@ -104,10 +133,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
         printToStderr(title, prompt);
         return preset;
     }
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(nullptr, title, displayText(prompt), QLineEdit::Normal, preset, &ok);
-    return ok ? answer : QString();
+    InputBox box(displayText(prompt), title, preset, parentForBox());
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QDialog::Accepted ? box.text() : QString();
 }
 
 void QtDialogs::beep()
