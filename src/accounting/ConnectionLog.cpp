@@ -47,9 +47,11 @@ void AppendLogLine(const QString& line)
 void ShowLog(Context& ctx)
 {
     const QString path = LogFilePath();
-    if (ctx.platform.shell.openInEditor(path))
-        return;
-    ctx.platform.dialogs.messageBox(
-        QStringLiteral("Der Editor konnte die Datei »") + path + QStringLiteral("« nicht öffnen."),
-        QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok);
+    Dialogs& dialogs = ctx.platform.dialogs;
+    ctx.platform.shell.openInEditor(path, [&dialogs, path] {
+        dialogs.messageBox(QStringLiteral("Der Editor konnte die Datei »") + path +
+                               QStringLiteral("« nicht öffnen."),
+                           QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok,
+                           MessageAnswer::Ok);
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Hands files, web addresses and mail addresses to the desktop's registered programs.
 class Shell {
 public:
@@ -13,6 +15,8 @@ public:
     // started for the target.
     virtual bool open(const QString& target, int showMode) = 0;
 
-    // Opens a text file in the user's text editor; true when the editor was started.
-    virtual bool openInEditor(const QString& path) = 0;
+    // Opens a text file in the user's text editor without waiting for it. The desktop may need
+    // a moment to find out that it cannot: onFailure runs later, on this thread, when no
+    // editor could open the file (no handler for text files, or the handler failed).
+    virtual void openInEditor(const QString& path, std::function<void()> onFailure) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -27,6 +28,8 @@ QUrl mailUrl(const QString& target)
 
 } // namespace
 
+DesktopShell::DesktopShell(QString launcher) : m_launcher(std::move(launcher)) {}
+
 QUrl DesktopShell::urlFor(const QString& target)
 {
     if (target.isEmpty())
@@ -46,8 +49,30 @@ bool DesktopShell::open(const QString& target, int)
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-bool DesktopShell::openInEditor(const QString& path)
+void DesktopShell::openInEditor(const QString& path, std::function<void()> onFailure)
 {
-    // The desktop's handler for text files is the user's text editor.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    // The desktop's handler for text files is the user's text editor. Only the launcher's exit
+    // status tells whether there is one: it ends at once with a failure when there is none, and
+    // may stay until the editor closes when there is. The process object is left to itself
+    // while it runs, so that ending the program does not take the editor with it.
+    auto* launcher = new QProcess;
+    launcher->setProgram(m_launcher);
+    launcher->setArguments({QFileInfo(path).absoluteFilePath()});
+    launcher->setStandardInputFile(QProcess::nullDevice());
+    launcher->setStandardOutputFile(QProcess::nullDevice());
+    launcher->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(launcher, &QProcess::errorOccurred, launcher,
+                     [launcher, onFailure](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         onFailure();
+                         launcher->deleteLater();
+                     });
+    QObject::connect(launcher, &QProcess::finished, launcher,
+                     [launcher, onFailure](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             onFailure();
+                         launcher->deleteLater();
+                     });
+    launcher->start();
 }

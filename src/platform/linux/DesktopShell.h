@@ -9,11 +9,17 @@
 // ignored.
 class DesktopShell : public Shell {
 public:
+    // launcher is the program that opens a file with the desktop's handler for its type.
+    explicit DesktopShell(QString launcher = QStringLiteral("xdg-open"));
+
     bool open(const QString& target, int showMode) override;
-    bool openInEditor(const QString& path) override;
+    void openInEditor(const QString& path, std::function<void()> onFailure) override;
 
     // The address handed to the desktop for a target; invalid when there is none. A mail
     // subject is plain text: it is encoded whole, so that "&", "#" or "%" in it reach the
     // mail program as part of the subject.
     static QUrl urlFor(const QString& target);
+
+private:
+    QString m_launcher;
 };

@@ -17,9 +17,10 @@ public:
         showModes << showMode;
         return succeed;
     }
-    bool openInEditor(const QString& path) override
+    void openInEditor(const QString& path, std::function<void()> onFailure) override
     {
         edited << path;
-        return succeed;
+        if (!succeed)
+            onFailure();
     }
 };
