@@ -3,6 +3,7 @@
 #include "accounting/KostenForm.h"
 #include "monitor/ConnectionList.h"
 #include "ui/FormLayout.h"
+#include "ui/InfoFormFreeware.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,9 +183,13 @@ void TestCaptions::everyCaptionFits_data()
         FillConnectionList(f.ctx());
         return std::unique_ptr<QWidget>(new KostenForm(f.ctx(), &f.window));
     };
+    const FormMaker aboutDialog = [](UiFixture& f) {
+        return std::unique_ptr<QWidget>(new InfoFormFreeware(f.platform, MakerAddresses{}));
+    };
     for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
         QTest::addRow("Main, %s", qPrintable(style)) << style << mainWindow;
         QTest::addRow("KostenForm, %s", qPrintable(style)) << style << tariffDialog;
+        QTest::addRow("InfoFormFreeware, %s", qPrintable(style)) << style << aboutDialog;
     }
 }
 
