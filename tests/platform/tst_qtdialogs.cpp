@@ -1,4 +1,5 @@
 #include "accounting/AlarmSetting.h"
+#include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "platform/linux/QtDialogs.h"
@@ -223,15 +224,16 @@ void TestQtDialogs::boxesStandOverTheWindow()
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     ScriptedPlatform scripted(dir.path() + QStringLiteral("/.registry.json"));
     QtDialogs dialogs(false);
-    Platform platform{scripted.clock,  scripted.connection, dialogs,
-                      scripted.shell,  scripted.instance,   scripted.system,
-                      scripted.random, scripted.registry,   scripted.tray};
+    Platform platform{scripted.clock,    scripted.connection, dialogs,         scripted.icmp,
+                      scripted.shell,    scripted.instance,   scripted.system, scripted.random,
+                      scripted.registry, scripted.tray};
     MonitorState state;
     state.DataFilePath = dir.path() + QStringLiteral("/Tarifwacht.dll");
     Main window;
     dialogs.setOwner(&window);
     ErrorReport report(dialogs, scripted.shell, 0, MakerAddresses{}, [](int) {});
-    Context ctx{platform, state, window, report};
+    KeepAlivePinger keepAlive(scripted.icmp, scripted.random);
+    Context ctx{platform, state, window, report, keepAlive};
 
     const bool shown = placeOwner(window, owner, screen());
     const QPoint expectedCentre = shown ? centreOf(window.frameGeometry()) : centreOf(screen());
