@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,6 +72,50 @@ struct Span {
     qsizetype end = 0;
 };
 
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+bool sameAsciiIgnoringCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x == y)
+            continue;
+        x = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+        y = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+qsizetype codePoints(QStringView text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+// A section or key name as looked up, prepared for matching against the bytes of a file, so
+// that the file's names need not be decoded one by one.
+struct NameKey {
+    QString text;
+    QByteArray bytes;          // in the file's encoding; empty when it cannot carry the text
+    bool exact = false;        // bytes hold the text
+    bool ascii = false;        // bytes are plain ASCII
+    bool foldsToAscii = false; // the text's case-folded form is plain ASCII
+    qsizetype points = 0;      // code points of the text
+};
+
 // Blank lines are Other; whether a Text line is a key is only worked out for the lines of the
 // section at hand.
 enum class LineKind { Other, Comment, Header, Text };
@@ -89,21 +138,40 @@ struct KeyLine {
 
 class Profile {
 public:
-    // False when the file exists but cannot be read; a missing file is an empty profile.
-    bool load(const QString& path)
+    // The file's bytes as read; an empty profile for a missing file.
+    explicit Profile(QByteArray bytes = {}) : m_bytes(std::move(bytes))
     {
-        QFile file(path);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            m_bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return false;
-        }
         m_cp1252 = !isValidUtf8(m_bytes);
         split();
-        return true;
     }
+
+    // The same file after an edit, in the encoding it was loaded in.
+    Profile(QByteArray bytes, bool cp1252) : m_bytes(std::move(bytes)), m_cp1252(cp1252)
+    {
+        split();
+    }
+
+    // The same file after the text of line `changed` (not the last line) was replaced by
+    // text without a line break: every other line keeps its kind, only its offsets move. A
+    // session's writes change values, and splitting thousands of lines again would be waste.
+    Profile(const Profile& old, QByteArray bytes, std::size_t changed, qsizetype newEnd)
+        : m_bytes(std::move(bytes)), m_cp1252(old.m_cp1252), m_lines(old.m_lines)
+    {
+        Line& line = m_lines[changed];
+        const qsizetype shift = newEnd - line.end;
+        line.end = newEnd;
+        line.next += shift;
+        for (std::size_t i = changed + 1; i < m_lines.size(); ++i) {
+            Line& later = m_lines[i];
+            later.begin += shift;
+            later.end += shift;
+            later.next += shift;
+            later.name.begin += shift;
+            later.name.end += shift;
+        }
+    }
+
+    bool isCp1252() const { return m_cp1252; }
 
     // The same file after an edit, in the encoding it was loaded in.
     void reset(QByteArray bytes)
@@ -137,12 +205,44 @@ public:
         return m_cp1252 ? EncodeCp1252(text) : text.toUtf8();
     }
 
+    NameKey nameKey(const QString& text) const
+    {
+        NameKey key;
+        key.text = text;
+        key.exact = carries(text);
+        if (key.exact)
+            key.bytes = encode(text);
+        key.ascii = key.exact && isAscii(key.bytes);
+        key.foldsToAscii = isAscii(text.toCaseFolded().toUtf8());
+        key.points = codePoints(text);
+        return key;
+    }
+
+    // The data file's rule of sameness (sameName), worked out on the bytes where they decide.
+    bool matches(Span span, const NameKey& key) const
+    {
+        const QByteArrayView bytes(m_bytes.constData() + span.begin, span.end - span.begin);
+        if (key.exact && sameAsciiIgnoringCase(bytes, key.bytes))
+            return true;
+        const bool ascii = isAscii(bytes);
+        if (ascii && key.ascii)
+            return false;
+        // Folding maps every code point to one: names of different lengths never match.
+        const qsizetype points =
+            m_cp1252 ? bytes.size() : std::count_if(bytes.begin(), bytes.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+        if (points != key.points || (ascii && !key.foldsToAscii))
+            return false;
+        return sameName(decode(span), key.text);
+    }
+
     // The first section at or after line `from` whose name matches; returns lines().size()
     // when there is none.
-    std::size_t findSection(const QString& name, std::size_t from = 0) const
+    std::size_t findSection(const NameKey& name, std::size_t from = 0) const
     {
         for (std::size_t i = from; i < m_lines.size(); ++i) {
-            if (m_lines[i].kind == LineKind::Header && sameName(decode(m_lines[i].name), name))
+            if (m_lines[i].kind == LineKind::Header && matches(m_lines[i].name, name))
                 return i;
         }
         return m_lines.size();
@@ -171,12 +271,37 @@ public:
         return KeyLine{trimmed(line.begin, equals - data), trimmed(equals - data + 1, line.end)};
     }
 
-    std::optional<KeyLine> matchingKeyLine(std::size_t i, const QString& key) const
+    std::optional<KeyLine> matchingKeyLine(std::size_t i, const NameKey& key) const
     {
         auto found = keyLine(i);
-        if (found && !sameName(decode(found->name), key))
+        if (found && !matches(found->name, key))
             found.reset();
         return found;
+    }
+
+    // The names of the sections whose header line is "[" + prefix + name + "]", in file order.
+    QStringList sectionNames(const QString& prefix) const
+    {
+        QStringList names;
+        const QByteArray asciiPrefix = '[' + prefix.toLatin1();
+        const QString textPrefix = u'[' + prefix;
+        for (const Line& line : m_lines) {
+            if (line.kind != LineKind::Header || m_bytes[line.begin] != '[' ||
+                m_bytes[line.end - 1] != ']' || line.end - line.begin < asciiPrefix.size() + 1)
+                continue;
+            const QByteArrayView head(m_bytes.constData() + line.begin, asciiPrefix.size());
+            if (!sameAsciiIgnoringCase(head, asciiPrefix)) {
+                // Only a character outside ASCII may still fold onto the prefix.
+                if (isAscii(head) ||
+                    !decode({line.begin, line.end}).startsWith(textPrefix, Qt::CaseInsensitive))
+                    continue;
+                const QString text = decode({line.begin, line.end});
+                names << text.mid(textPrefix.size(), text.size() - textPrefix.size() - 1);
+                continue;
+            }
+            names << decode({line.begin + asciiPrefix.size(), line.end - 1});
+        }
+        return names;
     }
 
 private:
@@ -268,6 +393,157 @@ QString lookupKey(const QString& key)
     return k;
 }
 
+// The identity of one version of a file: while it is unchanged, so are the bytes.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size,
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// The clock the kernel stamps modification times with: its coarse wall clock.
+qint64 stampClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Whether a change after the bytes were taken at checkedAtNs could have left the identity as
+// it was: a change made while the stamp clock still shows the version's time gets the same
+// stamp. File systems that stamp whole seconds (or two) need that much to pass.
+bool mayChangeUnseen(const FileIdentity& identity, qint64 checkedAtNs)
+{
+    const bool wholeSeconds = identity.modifiedNs % 1000000000 == 0;
+    return wholeSeconds ? identity.modifiedNs + 2'000'000'000 > checkedAtNs
+                        : identity.modifiedNs >= checkedAtNs;
+}
+
+// The parse of each file, kept while the file keeps its identity: a session start reads some
+// fifteen values from a file that may hold thousands of sections.
+class ProfileCache {
+public:
+    // The profile of the file as it is now; nullptr when it exists but cannot be read.
+    std::shared_ptr<const Profile> get(const QString& path)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat info {};
+        if (::stat(native.constData(), &info) != 0) {
+            forget(path);
+            if (errno == ENOENT || errno == ENOTDIR)
+                return std::make_shared<const Profile>();
+            return nullptr;
+        }
+        Entry* entry = find(path);
+        if (entry && entry->identity == identityOf(info) &&
+            !mayChangeUnseen(entry->identity, entry->readAtNs))
+            return entry->profile;
+
+        const qint64 readAt = stampClockNs();
+        QByteArray bytes;
+        if (!readFile(native, &bytes, &info)) {
+            forget(path);
+            return nullptr;
+        }
+        const FileIdentity identity = identityOf(info);
+        if (entry && entry->identity == identity && entry->profile->bytes() == bytes) {
+            entry->readAtNs = readAt;
+            return entry->profile;
+        }
+        auto profile = std::make_shared<const Profile>(std::move(bytes));
+        put(path, identity, readAt, profile);
+        return profile;
+    }
+
+    // After a write of these bytes that began at writeStartNs on the stamp clock: the next
+    // read needs no parse.
+    void wrote(const QString& path, std::shared_ptr<const Profile> profile, qint64 writeStartNs)
+    {
+        const qint64 readAt = writeStartNs;
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+            info.st_size != profile->bytes().size()) {
+            forget(path);
+            return;
+        }
+        put(path, identityOf(info), readAt, std::move(profile));
+    }
+
+private:
+    struct Entry {
+        QString path;
+        FileIdentity identity;
+        qint64 readAtNs = 0;
+        std::shared_ptr<const Profile> profile;
+    };
+
+    // The data file, the sound settings and a few more: old entries make room.
+    static constexpr std::size_t Capacity = 4;
+
+    static bool readFile(const QByteArray& native, QByteArray* bytes, struct stat* info)
+    {
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        bool ok = ::fstat(fd, info) == 0 && S_ISREG(info->st_mode);
+        if (ok) {
+            bytes->resize(qsizetype(info->st_size));
+            qsizetype done = 0;
+            for (;;) {
+                if (done == bytes->size())
+                    bytes->resize(done + 4096); // grown since the stat
+                const ssize_t got = ::read(fd, bytes->data() + done, size_t(bytes->size() - done));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    ok = got == 0;
+                    break;
+                }
+                done += got;
+            }
+            bytes->truncate(done);
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    Entry* find(const QString& path)
+    {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                     [&](const Entry& e) { return e.path == path; });
+        return it == m_entries.end() ? nullptr : &*it;
+    }
+
+    void forget(const QString& path)
+    {
+        std::erase_if(m_entries, [&](const Entry& e) { return e.path == path; });
+    }
+
+    void put(const QString& path, const FileIdentity& identity, qint64 readAt,
+             std::shared_ptr<const Profile> profile)
+    {
+        forget(path);
+        if (m_entries.size() == Capacity)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({path, identity, readAt, std::move(profile)});
+    }
+
+    std::vector<Entry> m_entries;
+};
+
+ProfileCache& profileCache()
+{
+    static ProfileCache cache;
+    return cache;
+}
+
 QString unquoted(const QString& value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
@@ -304,8 +580,9 @@ QByteArray afterLine(const Line& line, const QByteArray& text)
 }
 
 // The header, keys and blank lines go; comment lines inside the section stay, as on Windows.
-QByteArray removeSections(const Profile& profile, const QString& name)
+QByteArray removeSections(const Profile& profile, const QString& section)
 {
+    const NameKey name = profile.nameKey(section);
     std::vector<Edit> edits;
     const auto& lines = profile.lines();
     for (std::size_t i = profile.findSection(name); i < lines.size();) {
@@ -324,7 +601,15 @@ QByteArray removeSections(const Profile& profile, const QString& name)
 }
 
 // The file's bytes after one write; nothing when the key cannot be carried by the format.
-std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& write)
+// Where a write only replaced the text of one line that is not the last: that line and the
+// end of its new text.
+struct LineReplaced {
+    std::size_t line = 0;
+    qsizetype newEnd = 0;
+};
+
+std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& write,
+                                std::optional<LineReplaced>* replaced = nullptr)
 {
     const QString name = lookupName(write.section);
     if (!write.key)
@@ -337,7 +622,7 @@ std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& writ
     const std::optional<QString>& value = write.value;
     const QByteArray& old = profile.bytes();
     const auto& lines = profile.lines();
-    const std::size_t header = profile.findSection(name);
+    const std::size_t header = profile.findSection(profile.nameKey(name));
     if (header == lines.size()) {
         if (!value)
             return old;
@@ -351,8 +636,9 @@ std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& writ
 
     const std::size_t end = profile.sectionEnd(header);
     std::size_t lastKey = header;
+    const NameKey key = profile.nameKey(k);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (const auto found = profile.matchingKeyLine(i, k)) {
+        if (const auto found = profile.matchingKeyLine(i, key)) {
             const Line& line = lines[i];
             if (!value)
                 return edited(old, {{line.begin, line.next, {}}});
@@ -362,6 +648,8 @@ std::optional<QByteArray> apply(const Profile& profile, const ProfileWrite& writ
             // A last line without a line end gets one, as every line that is written does.
             const QByteArray text = keyBytes + '=' + profile.encode(ProfileSafeValue(*value)) +
                                     (line.next == line.end ? QByteArray(LineEnd) : QByteArray());
+            if (replaced && line.next != line.end)
+                *replaced = LineReplaced{i, line.begin + text.size()};
             return edited(old, {{line.begin, line.end, text}});
         }
         if (profile.keyLine(i))
@@ -412,16 +700,19 @@ QString ReadProfileString(const QString& section, const QString& key, const QStr
         --defaultEnd;
     const QString fallback = defaultValue.left(std::min(defaultEnd, MaxValueLength));
     const QString k = lookupKey(key);
-    Profile profile;
-    if (k.isEmpty() || !profile.load(file))
+    if (k.isEmpty())
         return fallback;
-    const std::size_t header = profile.findSection(lookupName(section));
-    if (header == profile.lines().size())
+    const std::shared_ptr<const Profile> profile = profileCache().get(file);
+    if (!profile)
         return fallback;
-    const std::size_t end = profile.sectionEnd(header);
+    const std::size_t header = profile->findSection(profile->nameKey(lookupName(section)));
+    if (header == profile->lines().size())
+        return fallback;
+    const std::size_t end = profile->sectionEnd(header);
+    const NameKey name = profile->nameKey(k);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (const auto line = profile.matchingKeyLine(i, k))
-            return unquoted(profile.decode(line->value)).left(MaxValueLength);
+        if (const auto line = profile->matchingKeyLine(i, name))
+            return unquoted(profile->decode(line->value)).left(MaxValueLength);
     }
     return fallback;
 }
@@ -435,28 +726,52 @@ bool WriteProfileString(const QString& section, const std::optional<QString>& ke
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
                          FileWriteError* error)
 {
-    Profile profile;
-    if (!profile.load(file)) {
+    const std::shared_ptr<const Profile> loaded = profileCache().get(file);
+    if (!loaded) {
         if (error)
             *error = {EACCES, DurableStep::Create};
         return false;
     }
-    const QByteArray old = profile.bytes();
+    // The file's parse is shared with the cache: edits go to a copy once there is one.
+    std::shared_ptr<Profile> edited;
+    const Profile* profile = loaded.get();
     for (const ProfileWrite& write : writes) {
         // A text that Windows-1252 cannot carry would be written as "?" and never found again:
         // the file becomes UTF-8 instead.
-        if (!profile.carries(write.section) || !profile.carries(write.key.value_or(QString())) ||
-            !profile.carries(write.value.value_or(QString())))
-            profile.convertToUtf8();
-        std::optional<QByteArray> bytes = apply(profile, write);
+        if (!profile->carries(write.section) || !profile->carries(write.key.value_or(QString())) ||
+            !profile->carries(write.value.value_or(QString()))) {
+            if (!edited)
+                edited = std::make_shared<Profile>(*profile);
+            edited->convertToUtf8();
+            profile = edited.get();
+        }
+        std::optional<LineReplaced> replaced;
+        std::optional<QByteArray> bytes = apply(*profile, write, &replaced);
         if (!bytes)
             return false;
-        profile.reset(std::move(*bytes));
+        if (replaced)
+            edited = std::make_shared<Profile>(*profile, std::move(*bytes), replaced->line,
+                                               replaced->newEnd);
+        else if (edited)
+            edited->reset(std::move(*bytes));
+        else
+            edited = std::make_shared<Profile>(std::move(*bytes), profile->isCp1252());
+        profile = edited.get();
     }
     // Nothing to change means nothing to write, also where nothing could be written.
-    if (profile.bytes() == old)
+    if (profile->bytes() == loaded->bytes())
         return true;
-    return ReplaceFileDurably(file, profile.bytes(), error);
+    const qint64 writeStart = stampClockNs();
+    if (!ReplaceFileDurably(file, profile->bytes(), error))
+        return false;
+    profileCache().wrote(file, std::move(edited), writeStart);
+    return true;
+}
+
+QStringList ProfileSectionNames(const QString& prefix, const QString& file)
+{
+    const std::shared_ptr<const Profile> profile = profileCache().get(file);
+    return profile ? profile->sectionNames(prefix) : QStringList();
 }
 
 bool RemoveProfileSection(const QString& section, const QString& file)

@@ -3,13 +3,16 @@
 #include "support/DurableFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 // Reading and writing of profile files (sections in square brackets, "key=value" lines) with
 // the rules of the Windows private-profile functions, because data files move between
-// Windows and Linux machines. Every call reads the whole file; every write replaces it
+// Windows and Linux machines. A file is parsed once per version: the parse is kept while the
+// file's identity (device, inode, size, modification time to the nanosecond) stays, so every
+// call still sees a change made by another program at once. Every write replaces the file
 // atomically. Lines that a write does not touch keep their bytes and their line ends.
 
 // The forms of section names, key names and values that a profile file can carry. Control
@@ -53,6 +56,10 @@ struct ProfileWrite {
 // why the replacement failed.
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
                          FileWriteError* error = nullptr);
+
+// The names of the sections whose header line is exactly "[" + prefix + name + "]" (prefix
+// matched without regard to case), in file order, as they stand in the file.
+QStringList ProfileSectionNames(const QString& prefix, const QString& file);
 
 // Removes every section of that name: its header, keys and blank lines.
 bool RemoveProfileSection(const QString& section, const QString& file);

@@ -3,6 +3,7 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/Figures.h"
 #include "accounting/Periods.h"
+#include "accounting/ProfileFile.h"
 #include "accounting/TextFileCodec.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
@@ -32,26 +33,17 @@ QStringList ReadFileLines(const QString& path)
 
 QStringList ListConnectionNames(Context& ctx)
 {
-    static const QString prefix = QStringLiteral("[Connections\\");
-    QStringList names;
-    for (const QString& line : ReadFileLines(ctx.state.DataFilePath)) {
-        if (line.size() >= prefix.size() + 1 && line.startsWith(prefix, Qt::CaseInsensitive) &&
-            line.endsWith(u']'))
-            names << line.mid(prefix.size(), line.size() - prefix.size() - 1);
-    }
-    return names;
+    return ProfileSectionNames(QStringLiteral("Connections\\"), ctx.state.DataFilePath);
 }
 
 void FillConnectionList(Context& ctx)
 {
     MainView& view = ctx.view;
-    view.clearConnections();
-    const QStringList names = ListConnectionNames(ctx);
+    QStringList names = ListConnectionNames(ctx);
+    names.removeAll(QString());
+    view.setConnections(names);
     if (names.isEmpty())
         return;
-    for (const QString& name : names)
-        if (!name.isEmpty())
-            view.addConnection(name);
 
     const QString& current = ctx.state.CurrentConnection;
     if (!current.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the monitor and the accounting need of the main window. The window implements it
 // with real widgets. Setters change the display only; they never raise the controls'
@@ -19,6 +20,8 @@ public:
     // The connection list ConList.
     virtual void clearConnections() = 0;
     virtual void addConnection(const QString& name) = 0;
+    // The whole list at once, nothing selected: one refill for thousands of connections.
+    virtual void setConnections(const QStringList& names) = 0;
     virtual int connectionCount() const = 0;
     virtual QString connectionText(int index) const = 0;
     virtual int selectedConnectionIndex() const = 0; // -1 when nothing is selected

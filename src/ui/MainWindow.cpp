@@ -249,6 +249,15 @@ void Main::addConnection(const QString& name)
     m_conListIndex = ConList->currentIndex();
 }
 
+void Main::setConnections(const QStringList& names)
+{
+    const QSignalBlocker blocker(ConList);
+    ConList->clear();
+    ConList->addItems(names);
+    ConList->setCurrentIndex(-1);
+    m_conListIndex = ConList->currentIndex();
+}
+
 int Main::connectionCount() const
 {
     return ConList->count();

@@ -29,6 +29,7 @@ public:
 
     void clearConnections() override;
     void addConnection(const QString& name) override;
+    void setConnections(const QStringList& names) override;
     int connectionCount() const override;
     QString connectionText(int index) const override;
     int selectedConnectionIndex() const override;

@@ -37,6 +37,11 @@ public:
         selected = -1;
     }
     void addConnection(const QString& name) override { connections << name; }
+    void setConnections(const QStringList& names) override
+    {
+        connections = names;
+        selected = -1;
+    }
     int connectionCount() const override { return int(connections.size()); }
     QString connectionText(int index) const override { return connections.value(index); }
     int selectedConnectionIndex() const override { return selected; }

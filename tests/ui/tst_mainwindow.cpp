@@ -312,6 +312,14 @@ void TestMainWindow::settersRaiseNoClicks()
     window.clearConnections();
     QCOMPARE(window.connectionCount(), 0);
 
+    // Refilled at once, also over a selection: in order, nothing selected.
+    window.addConnection("Alpha");
+    window.selectConnectionIndex(0);
+    window.setConnections({"Delta", "Epsilon"});
+    QCOMPARE(window.connectionCount(), 2);
+    QCOMPARE(window.connectionText(1), QStringLiteral("Epsilon"));
+    QCOMPARE(window.selectedConnectionIndex(), -1);
+
     window.setAutoPingChecked(true);
     QVERIFY(window.autoPingChecked());
     window.setAutoPingChecked(false);
