@@ -2,6 +2,7 @@
 
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
+#include "monitor/CommandGuard.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
@@ -63,9 +64,8 @@ void LoadConnectionSettings(Context& ctx)
     ctx.state.AlarmSeconds = LocaleNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", c));
 }
 
-void SaveTariff(Context& ctx)
+void SaveTariff(Context& ctx, const QString& c)
 {
-    const QString c = SelectedConnection(ctx);
     const Tariff& tariff = ctx.state.tariff;
     WriteConnectionValue(ctx, "CostsPerMinute", NumberText(tariff.CostsPerMinute), c);
     WriteConnectionValue(ctx, "SecondsPerUnit", NumberText(tariff.SecondsPerUnit), c);
@@ -84,10 +84,16 @@ void DeleteConnectionRecord(Context& ctx)
     const MessageAnswer answer = ctx.platform.dialogs.messageBox(
         question, QStringLiteral("Tarifwacht"), MessageIcon::Question, MessageButtons::YesNo,
         MessageAnswer::No);
-    if (answer != MessageAnswer::Yes)
+    // The record named in the question, and only while still offline: a connection that came
+    // up meanwhile has been selected and must keep its entry and its tariff.
+    if (answer != MessageAnswer::Yes || !BtnAllowed(ctx))
         return;
     RemoveProfileSection(ConnectionSection(c), ctx.state.DataFilePath);
-    ctx.view.removeConnection(ctx.view.selectedConnectionIndex());
+    // Every entry of that record goes: a second header of the same name is gone with it.
+    for (int i = ctx.view.connectionCount() - 1; i >= 0; --i) {
+        if (SameConnection(ctx.view.connectionText(i), c))
+            ctx.view.removeConnection(i);
+    }
     if (ctx.view.connectionCount() > 0)
         SelectConnection(ctx, 0);
 }

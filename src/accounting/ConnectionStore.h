@@ -23,8 +23,9 @@ QString SelectedConnection(Context& ctx);
 // Loads the selected connection's tariff, period costs and alarm threshold.
 void LoadConnectionSettings(Context& ctx);
 
-// Writes the loaded tariff into the selected connection's record.
-void SaveTariff(Context& ctx);
+// Writes the loaded tariff into the connection's record (the tariff dialog's connection).
+void SaveTariff(Context& ctx, const QString& connection);
 
-// The command that deletes the selected connection's record, after a question.
+// The command that deletes the selected connection's record, after a question, if the
+// monitor is still offline when the answer comes.
 void DeleteConnectionRecord(Context& ctx);

@@ -3,6 +3,7 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/Figures.h"
 #include "accounting/NumberText.h"
+#include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "platform/Dialogs.h"
@@ -96,7 +97,8 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
 
     MonitorState& state = ctx.state;
     state.TariffDialogOpen = true;
-    setWindowTitle(QStringLiteral("Tarifwacht: Eigenschaften von ") + SelectedConnection(ctx));
+    m_connection = SelectedConnection(ctx);
+    setWindowTitle(QStringLiteral("Tarifwacht: Eigenschaften von ") + m_connection);
     TaktungCbx->addItems({QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("30"),
                           QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("180")});
     TaktungCbx->setEditText(NumberText(state.tariff.SecondsPerUnit));
@@ -190,11 +192,19 @@ void KostenForm::Btn_Click(int index)
     if (!validateTaktung() || !validateAmount(EinwahlKostenTxb, QStringLiteral("Einwahlkosten")) ||
         !validateAmount(KostenProMinTxb, QStringLiteral("Verbindungskosten")))
         return;
+    // The monitor ticked while the dialog was open. A connection that came up meanwhile runs
+    // on its own tariff; the dialog closes without storing, since the window it would need to
+    // hang up stays blocked while it is open.
+    if (!BtnAllowed(m_ctx)) {
+        reject();
+        return;
+    }
     Tariff& tariff = m_ctx.state.tariff;
     tariff.CostsPerMinute = ValZR(KostenProMinTxb->text());
     tariff.SecondsPerUnit = ValZR(TaktungCbx->currentText());
     tariff.CostsOfConnection = ValZR(EinwahlKostenTxb->text());
-    SaveTariff(m_ctx);
+    // Into the record named in the title, whatever the list selects by now.
+    SaveTariff(m_ctx, m_connection);
     ShowConnectionFigures(m_ctx);
     accept();
 }

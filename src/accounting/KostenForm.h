@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -36,6 +37,8 @@ private:
     void Btn_Click(int index);
 
     Context& m_ctx;
+    QString m_connection; // the one named in the title
+
     QGroupBox* Frame1 = nullptr;
     QLabel* Label3 = nullptr;
     std::array<QLabel*, 3> Label1{};

@@ -6,6 +6,7 @@
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
+#include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
@@ -49,7 +50,9 @@ void AskNewPeriod(Context& ctx)
             QStringLiteral("' wirklich eine neue Überwachungsperiode beginnen?"),
         QStringLiteral("Tarifwacht"), MessageIcon::Question, MessageButtons::YesNo,
         MessageAnswer::No);
-    if (answer != MessageAnswer::Yes)
+    // A connection may have come up while the question was open: its running session must
+    // not lose its period.
+    if (answer != MessageAnswer::Yes || !BtnAllowed(ctx))
         return;
     StartPeriod(ctx, connection);
     ShowConnectionFigures(ctx);

@@ -35,6 +35,9 @@ struct MonitorState {
 
     bool TariffDialogOpen = false;
     bool AutoStartReady = false; // the autostart box reflects the system's entry
+    // A tick failed and the program is ending with its report: nothing ticks any more, so
+    // that no later tick books or logs while the report is open.
+    bool TickFailed = false;
 
     qint32 BannerOffset = 0;
     qint32 BannerHalfWidth = 0;

@@ -159,6 +159,8 @@ bool runTick(Context& ctx)
 
 void MonitorTick(Context& ctx)
 {
+    if (ctx.state.TickFailed)
+        return;
     int number = 0;
     QString text;
     try {
@@ -186,6 +188,7 @@ void MonitorTick(Context& ctx)
         number = 5;
         text = QStringLiteral("Unerwarteter Fehler");
     }
+    ctx.state.TickFailed = true;
     ctx.errorReport.show(number, text);
 }
 

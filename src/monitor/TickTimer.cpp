@@ -3,6 +3,7 @@
 #include "monitor/Banner.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
 #include "monitor/MonitorTick.h"
 #include "support/OperationCode.h"
 
@@ -23,6 +24,11 @@ void TickTimer::setEnabled(bool enabled)
 
 void TickTimer::Tick_Timer()
 {
+    // The failure's report is open and the program ends with it.
+    if (m_ctx.state.TickFailed) {
+        m_timer.stop();
+        return;
+    }
     SetOperationCode(9000);
     m_pointerTicks = (m_pointerTicks + 1) % 4096;
     SetOperationCode(9010);

@@ -36,19 +36,6 @@ bool askQuit(Context& ctx)
 
 } // namespace
 
-bool BtnAllowed(Context& ctx)
-{
-    // The monitor enables the list only while offline with at least one entry, so this one
-    // test covers both.
-    if (ctx.view.connectionListEnabled())
-        return true;
-    ctx.platform.dialogs.messageBox(
-        QStringLiteral("Bitte beenden Sie erst die Internetverbindung, bevor Sie diese Funktion "
-                       "verwenden."),
-        Title, MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok);
-    return false;
-}
-
 void Command1_Click(Context& ctx, int index, const MainActions& actions)
 {
     switch (index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/CommandGuard.h"
+
 #include <functional>
 
 struct Context;
@@ -14,10 +16,6 @@ struct MainActions {
     std::function<void()> openTariffDialog;
     std::function<void()> openMakerSite;
 };
-
-// True if a command that changes a connection's record may run now; otherwise tells the user
-// why not.
-bool BtnAllowed(Context& ctx);
 
 // The buttons of the main window, by their index 0 to 9.
 void Command1_Click(Context& ctx, int index, const MainActions& actions);

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 QStringList keysOf(const QByteArray& file)
@@ -30,6 +32,9 @@ private slots:
     void freshRecordKeysInOrder();
     void secondPeriodMovesTotals();
     void askNewPeriodNoChangesNothing();
+    void commandAnsweredAfterAConnectionCameUp_data();
+    void commandAnsweredAfterAConnectionCameUp();
+    void deleteRemovesEveryEntryOfTheRecord();
     void loadSettingsReaders_data();
     void loadSettingsReaders();
     void missingSectionGivesDefaults();
@@ -96,6 +101,90 @@ void TestRecords::askNewPeriodNoChangesNothing()
     AskNewPeriod(f.ctx());
     QCOMPARE(f.readFile("Tarifwacht.dll"), before);
     QVERIFY(f.logLines().isEmpty());
+}
+
+void TestRecords::commandAnsweredAfterAConnectionCameUp_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("wentDownAgain"); // before the answer came
+    for (const char* command : {"Neue Periode", "Protokoll löschen"}) {
+        QTest::addRow("%s, answered online", command) << QString::fromUtf8(command) << false;
+        QTest::addRow("%s, answered offline again", command) << QString::fromUtf8(command) << true;
+    }
+}
+
+// The monitor ticks while the question is open. An answer that comes while a connection is
+// online changes nothing and says why; one that comes offline again acts on the connection
+// named in the question, not on the one selected meanwhile.
+void TestRecords::commandAnsweredAfterAConnectionCameUp()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, wentDownAgain);
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\nFirstStart=01.01.2026 00:00:00\r\n"
+                                  "TotalLen=50\r\nTotalCosts=2\r\n"
+                                  "[Connections\\X]\r\nFirstStart=01.01.2026 00:00:00\r\n"
+                                  "TotalLen=1000\r\nTotalCosts=5\r\nCostsPerMinute=60\r\n");
+    f.start();
+    f.tick();
+    QCOMPARE(f.view.connections.value(f.view.selected), QStringLiteral("A"));
+
+    bool first = true;
+    f.dialogs.whileOpen = [&] {
+        if (!std::exchange(first, false))
+            return;
+        f.goOnline("X");
+        f.tick();
+        f.tick(8);
+        if (wentDownAgain) {
+            f.goOffline();
+            f.tick();
+        }
+    };
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    if (command == QLatin1String("Neue Periode"))
+        AskNewPeriod(f.ctx());
+    else
+        DeleteConnectionRecord(f.ctx());
+    QVERIFY(f.dialogs.boxes.first().text.contains(u"'A'"));
+
+    if (!wentDownAgain) {
+        QCOMPARE(f.dialogs.boxes.size(), 2);
+        QCOMPARE(f.dialogs.boxes.last().text,
+                 QStringLiteral("Bitte beenden Sie erst die Internetverbindung, bevor Sie diese "
+                                "Funktion verwenden."));
+        // X's session goes on with X's entry, tariff and period.
+        QCOMPARE(f.view.connections, (QStringList{"A", "X"}));
+        QCOMPARE(f.view.selected, 1);
+        QCOMPARE(f.state().tariff.CostsPerMinute, 60.f);
+        QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("50"));
+        f.goOffline();
+        f.tick();
+    } else {
+        QCOMPARE(f.dialogs.boxes.size(), 1);
+        if (command == QLatin1String("Neue Periode")) {
+            QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("0"));
+            QCOMPARE(f.stored("A", "PrevTotalLen"), QStringLiteral("50"));
+        } else {
+            QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("<missing>"));
+            QCOMPARE(f.view.connections, QStringList{"X"});
+        }
+    }
+    QCOMPARE(f.stored("X", "TotalLen"), QStringLiteral("1009"));
+    QCOMPARE(f.stored("X", "TotalCosts"), QStringLiteral("14"));
+    QCOMPARE(f.stored("X", "PrevTotalLen"), QStringLiteral("<missing>"));
+}
+
+void TestRecords::deleteRemovesEveryEntryOfTheRecord()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\n[Connections\\B]\r\n[connections\\a ]\r\n");
+    f.start();
+    QCOMPARE(f.view.connections, (QStringList{"A", "B", "a "}));
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    DeleteConnectionRecord(f.ctx());
+    QCOMPARE(f.view.connections, QStringList{"B"});
+    QCOMPARE(f.readFile("Tarifwacht.dll"), QByteArray("[Connections\\B]\r\n"));
 }
 
 void TestRecords::loadSettingsReaders_data()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 class TestErrorReport : public QObject {
     Q_OBJECT
 private slots:
@@ -12,6 +14,7 @@ private slots:
     void boxTextAndMailTarget();
     void cancelSendsNoMail();
     void ticksWhileTheReportIsOpenAddNoSecondReport();
+    void nothingTicksWhileTheReportIsOpen();
 };
 
 void TestErrorReport::reportNamesTheFailingStep_data()
@@ -100,6 +103,34 @@ void TestErrorReport::ticksWhileTheReportIsOpenAddNoSecondReport()
     f.dialogs.whileOpen = [&f] { f.tick(); };
     QVERIFY_THROWS_EXCEPTION(ProgramEnded, f.tick());
     QCOMPARE(f.dialogs.boxes.size(), 1);
+}
+
+// The program ends with the report: a tick that comes while it is open, even one that would
+// succeed, neither books nor logs the session, and the timer stops.
+void TestErrorReport::nothingTicksWhileTheReportIsOpen()
+{
+    LogicFixture f;
+    f.start();
+    f.goOnline("X");
+    f.tick();
+    const QByteArray dataBefore = f.readFile("Tarifwacht.dll");
+    const QStringList logBefore = f.logLines();
+    bool failed = false;
+    f.connection.onQuery = [&failed] {
+        if (!std::exchange(failed, true))
+            throw TickFailure(6, QStringLiteral("Überlauf"));
+    };
+    f.program->tickTimer().setEnabled(true);
+    f.dialogs.whileOpen = [&f] {
+        f.goOffline();
+        f.tick(5);
+        QVERIFY(!f.program->tickTimer().isEnabled());
+        f.tick(5);
+    };
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, f.tick());
+    QCOMPARE(f.dialogs.boxes.size(), 1);
+    QCOMPARE(f.readFile("Tarifwacht.dll"), dataBefore);
+    QCOMPARE(f.logLines(), logBefore);
 }
 
 QTEST_MAIN(TestErrorReport)

@@ -2,6 +2,7 @@
 
 #include "accounting/KostenForm.h"
 #include "monitor/ConnectionList.h"
+#include "monitor/MonitorTick.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,6 +77,8 @@ private slots:
     void billingUnitValidation();
     void amountTooLargeRefused_data();
     void amountTooLargeRefused();
+    void okAfterAConnectionCameUp_data();
+    void okAfterAConnectionCameUp();
     void trayOnlyBeepsWhileOpen();
     void openRunsModally();
 };
@@ -380,6 +383,53 @@ void TestKostenForm::amountTooLargeRefused()
     QCOMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,1"));
     QCOMPARE(f.stored("Alpha", "CostsOfConnection"), QStringLiteral("0"));
+}
+
+void TestKostenForm::okAfterAConnectionCameUp_data()
+{
+    QTest::addColumn<bool>("wentDownAgain");
+    QTest::newRow("answered online") << false;
+    QTest::newRow("answered offline again") << true;
+}
+
+// The monitor ticks while the dialog is open. OK while a connection is online stores nothing
+// and says why; OK offline again stores into the connection named in the title.
+void TestKostenForm::okAfterAConnectionCameUp()
+{
+    QFETCH(bool, wentDownAgain);
+    Setup s;
+    UiFixture& f = s.f;
+    MonitorTick(f.ctx());
+    auto form = s.shownForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tarifwacht: Eigenschaften von Alpha"));
+    control<QLineEdit>(*form, "KostenProMinTxb")->setText("0,5");
+
+    f.connection.name = QStringLiteral("X");
+    MonitorTick(f.ctx());
+    QCOMPARE(f.window.connectionText(f.window.selectedConnectionIndex()), QStringLiteral("X"));
+    if (wentDownAgain) {
+        f.connection.name.clear();
+        f.clock.advance(1);
+        MonitorTick(f.ctx());
+    }
+    QTest::mouseClick(control(*form, "Btn(0)"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY(!form->isVisible());
+    QVERIFY(!f.state.TariffDialogOpen);
+    QCOMPARE(f.stored("X", "CostsPerMinute"), QStringLiteral("<missing>"));
+    if (wentDownAgain) {
+        QVERIFY(f.dialogs.boxes.isEmpty());
+        QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,5"));
+        QCOMPARE(f.state.tariff.CostsPerMinute, 0.f); // X is selected
+    } else {
+        QCOMPARE(f.boxTexts(), QStringList{QStringLiteral("Bitte beenden Sie erst die "
+                                                          "Internetverbindung, bevor Sie diese "
+                                                          "Funktion verwenden.")});
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+        QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,1"));
+        QCOMPARE(f.state.tariff.CostsPerMinute, 0.f); // X's tariff runs on
+    }
 }
 
 void TestKostenForm::trayOnlyBeepsWhileOpen()
