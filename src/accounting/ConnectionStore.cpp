@@ -1,5 +1,6 @@
 #include "accounting/ConnectionStore.h"
 
+#include "accounting/BookingRetry.h"
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
 #include "monitor/CommandGuard.h"
@@ -34,15 +35,27 @@ bool SameConnection(const QString& a, const QString& b)
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
                             const QString& connection)
 {
-    return ReadProfileString(ConnectionSection(connectionName(ctx, connection)), key, defaultValue,
-                             ctx.state.DataFilePath);
+    const QString name = connectionName(ctx, connection);
+    if (const auto pending = ctx.state.pending.value(name, key))
+        return *pending;
+    return ReadProfileString(ConnectionSection(name), key, defaultValue, ctx.state.DataFilePath);
 }
 
 void WriteConnectionValue(Context& ctx, const QString& key, const QString& value,
                           const QString& connection)
 {
-    WriteProfileString(ConnectionSection(connectionName(ctx, connection)), key, value,
-                       ctx.state.DataFilePath);
+    WriteConnectionValues(ctx, connection, {{key, value}});
+}
+
+void WriteConnectionValues(Context& ctx, const QString& connection,
+                           const std::vector<std::pair<QString, QString>>& values)
+{
+    // Through the pending values, so that an earlier failed write goes along with this one
+    // and a failure of this one is kept.
+    const QString name = connectionName(ctx, connection);
+    for (const auto& [key, value] : values)
+        ctx.state.pending.set(name, key, value);
+    RetryPendingBookings(ctx);
 }
 
 QString SelectedConnection(Context& ctx)
@@ -67,9 +80,10 @@ void LoadConnectionSettings(Context& ctx)
 void SaveTariff(Context& ctx, const QString& c)
 {
     const Tariff& tariff = ctx.state.tariff;
-    WriteConnectionValue(ctx, "CostsPerMinute", NumberText(tariff.CostsPerMinute), c);
-    WriteConnectionValue(ctx, "SecondsPerUnit", NumberText(tariff.SecondsPerUnit), c);
-    WriteConnectionValue(ctx, "CostsOfConnection", NumberText(tariff.CostsOfConnection), c);
+    WriteConnectionValues(ctx, c,
+                          {{"CostsPerMinute", NumberText(tariff.CostsPerMinute)},
+                           {"SecondsPerUnit", NumberText(tariff.SecondsPerUnit)},
+                           {"CostsOfConnection", NumberText(tariff.CostsOfConnection)}});
 }
 
 void DeleteConnectionRecord(Context& ctx)
@@ -88,6 +102,8 @@ void DeleteConnectionRecord(Context& ctx)
     // up meanwhile has been selected and must keep its entry and its tariff.
     if (answer != MessageAnswer::Yes || !BtnAllowed(ctx))
         return;
+    // What was still to be written for it goes with the record.
+    ctx.state.pending.drop(c);
     RemoveProfileSection(ConnectionSection(c), ctx.state.DataFilePath);
     // Every entry of that record goes: a second header of the same name is gone with it.
     for (int i = ctx.view.connectionCount() - 1; i >= 0; --i) {

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 struct Context;
 
 // The section of the data file that holds a connection's record.
@@ -16,6 +19,11 @@ QString ReadConnectionValue(Context& ctx, const QString& key, const QString& def
                             const QString& connection);
 void WriteConnectionValue(Context& ctx, const QString& key, const QString& value,
                           const QString& connection);
+
+// Several keys of one record in one replacement of the data file: all or none get there.
+// What cannot be written stays pending (see RetryPendingBookings) and reads as written.
+void WriteConnectionValues(Context& ctx, const QString& connection,
+                           const std::vector<std::pair<QString, QString>>& values);
 
 // The connection selected in the list; empty when none is.
 QString SelectedConnection(Context& ctx);

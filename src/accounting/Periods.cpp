@@ -27,15 +27,17 @@ void StartPeriod(Context& ctx, const QString& connection)
 {
     AppendLogLine(nowText(ctx) + QStringLiteral(" Zähler initialisiert für '") + connection +
                   u'\'');
-    for (const char* key : {"FirstStart", "TotalLen", "TotalCosts"}) {
-        const QString old = ReadConnectionValue(ctx, key, "", connection);
-        WriteConnectionValue(ctx, QStringLiteral("Prev") + QLatin1String(key), old, connection);
-    }
-    WriteConnectionValue(ctx, "FirstStart", nowText(ctx), connection);
-    WriteConnectionValue(ctx, "TotalLen", "0", connection);
-    WriteConnectionValue(ctx, "LastStart", "(nie)", connection);
-    WriteConnectionValue(ctx, "LastLen", "0", connection);
-    WriteConnectionValue(ctx, "TotalCosts", "0", connection);
+    // One replacement of the file: a period is begun entirely or not at all.
+    std::vector<std::pair<QString, QString>> values;
+    for (const char* key : {"FirstStart", "TotalLen", "TotalCosts"})
+        values.emplace_back(QStringLiteral("Prev") + QLatin1String(key),
+                            ReadConnectionValue(ctx, key, "", connection));
+    values.insert(values.end(), {{"FirstStart", nowText(ctx)},
+                                 {"TotalLen", "0"},
+                                 {"LastStart", "(nie)"},
+                                 {"LastLen", "0"},
+                                 {"TotalCosts", "0"}});
+    WriteConnectionValues(ctx, connection, values);
     ctx.view.setReport(3, nowText(ctx));
     ctx.state.SessionStart = ctx.platform.clock.now();
     ctx.state.PeriodSeconds = 0;
@@ -65,9 +67,11 @@ void CloseSession(Context& ctx)
     state.PeriodSeconds += state.SessionSeconds;
     state.PeriodCosts += SessionCost(state.tariff, state.SessionSeconds);
 
-    WriteConnectionValue(ctx, "LastLen", NumberText(state.SessionSeconds), "");
-    WriteConnectionValue(ctx, "TotalLen", NumberText(state.PeriodSeconds), "");
-    WriteConnectionValue(ctx, "TotalCosts", NumberText(state.PeriodCosts), "");
+    // All three in one replacement of the file: a kill or a full disk never books half.
+    WriteConnectionValues(ctx, "",
+                          {{"LastLen", NumberText(state.SessionSeconds)},
+                           {"TotalLen", NumberText(state.PeriodSeconds)},
+                           {"TotalCosts", NumberText(state.PeriodCosts)}});
 
     AppendLogLine(nowText(ctx) + QStringLiteral(" '") + state.CurrentConnection +
                   QStringLiteral("' Ende - Dauer: ") +

@@ -33,7 +33,13 @@ QStringList ReadFileLines(const QString& path)
 
 QStringList ListConnectionNames(Context& ctx)
 {
-    return ProfileSectionNames(QStringLiteral("Connections\\"), ctx.state.DataFilePath);
+    QStringList names =
+        ProfileSectionNames(QStringLiteral("Connections\\"), ctx.state.DataFilePath);
+    // A record that is still waiting to be written is known all the same.
+    for (const QString& name : ctx.state.pending.connections())
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    return names;
 }
 
 void FillConnectionList(Context& ctx)

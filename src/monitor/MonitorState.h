@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/PendingBookings.h"
 #include "accounting/Tariff.h"
 #include "platform/ProbeMode.h"
 
@@ -21,6 +22,7 @@ struct MonitorState {
     float PeriodSeconds = 0; // completed sessions of the period
     float PeriodCosts = 0;
     Tariff tariff;
+    PendingBookings pending; // record values the data file has not taken yet
 
     float AlarmSeconds = 0; // 0 = alarm off
     bool AlarmShown = false;

@@ -1,5 +1,6 @@
 #include "monitor/MonitorTick.h"
 
+#include "accounting/BookingRetry.h"
 #include "accounting/ConnectionLog.h"
 #include "accounting/ConnectionStore.h"
 #include "accounting/Durations.h"
@@ -135,6 +136,7 @@ bool runTick(Context& ctx)
     MonitorState& state = ctx.state;
 
     SetOperationCode(2000);
+    RetryPendingBookings(ctx);
     state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
     bool askAlarm = false;
     if (!state.ProbedConnection.isEmpty())

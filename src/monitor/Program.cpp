@@ -1,5 +1,6 @@
 #include "monitor/Program.h"
 
+#include "accounting/BookingRetry.h"
 #include "accounting/Figures.h"
 #include "accounting/Periods.h"
 #include "monitor/ConnectionList.h"
@@ -58,6 +59,7 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
     // Only now is no other copy writing here: what a killed write left behind can go.
     RemoveLeftoverTemporaries(m_state.DataFilePath);
     platform.registry.removeLeftoverFiles();
+    BookRecoveredBookings(m_ctx);
 
     m_state.probeMode = DetectProbeMode(platform.connection);
     if (m_state.probeMode == ProbeMode::ProbeUnavailable) {
@@ -98,4 +100,5 @@ void Program::Form_Unload()
     TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty())
         CloseSession(m_ctx);
+    KeepPendingBookings(m_ctx);
 }

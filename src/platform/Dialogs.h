@@ -24,4 +24,7 @@ public:
                              const QString& preset) = 0;
 
     virtual void beep() = 0;
+
+    // Tells the user something without waiting for an answer: the program goes on at once.
+    virtual void notice(const QString& text, const QString& title, MessageIcon icon) = 0;
 };

@@ -13,11 +13,12 @@ namespace {
 const QString FillerName = QStringLiteral("filler");
 }
 
-TmpfsMount::TmpfsMount(qint64 bytes)
+TmpfsMount::TmpfsMount(qint64 bytes, const QString& folder)
+    : m_path(folder.isEmpty() ? m_dir.path() : folder)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                options.constData()) == 0)
+    if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) ==
+        0)
         m_mounted = true;
     else
         m_error = QString::fromLocal8Bit(std::strerror(errno));
@@ -26,7 +27,7 @@ TmpfsMount::TmpfsMount(qint64 bytes)
 TmpfsMount::~TmpfsMount()
 {
     if (m_mounted)
-        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
 }
 
 void TmpfsMount::fill()

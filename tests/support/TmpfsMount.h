@@ -7,15 +7,16 @@
 // root); where it is refused, isMounted() is false and error() says why.
 class TmpfsMount {
 public:
-    explicit TmpfsMount(qint64 bytes);
+    // On a fresh temporary folder, or over the given one (whose files it then hides).
+    explicit TmpfsMount(qint64 bytes, const QString& folder = QString());
     ~TmpfsMount();
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;
 
     bool isMounted() const { return m_mounted; }
     QString error() const { return m_error; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return m_path + u'/' + name; }
 
     // Takes every free byte with a filler file; freeSpace() removes it again.
     void fill();
@@ -23,6 +24,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_path;
     bool m_mounted = false;
     QString m_error;
 };

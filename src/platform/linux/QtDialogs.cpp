@@ -142,3 +142,20 @@ void QtDialogs::beep()
 {
     QApplication::beep();
 }
+
+void QtDialogs::notice(const QString& text, const QString& title, MessageIcon icon)
+{
+    // One line on standard error in any case: it reaches the journal, also when the notice
+    // comes at the end of the program, when no window shows any more.
+    QString line = text;
+    line.replace(QStringLiteral("\r\r"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(line));
+    std::fflush(stderr);
+    if (m_headless)
+        return;
+    auto* box = new QMessageBox(toIcon(icon), title, displayText(text), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

@@ -20,6 +20,7 @@ public:
                              bool systemModal) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& preset) override;
     void beep() override;
+    void notice(const QString& text, const QString& title, MessageIcon icon) override;
 
 private:
     QWidget* parentForBox() const;

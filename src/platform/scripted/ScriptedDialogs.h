@@ -47,4 +47,9 @@ public:
         return inputAnswers.isEmpty() ? preset : inputAnswers.dequeue();
     }
     void beep() override { ++beeps; }
+    void notice(const QString& text, const QString& title, MessageIcon icon) override
+    {
+        notices.append({text, title, icon, MessageButtons::Ok, MessageAnswer::Ok, false});
+    }
+    QList<Box> notices;
 };
