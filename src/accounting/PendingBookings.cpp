@@ -8,7 +8,7 @@ namespace {
 
 bool same(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return SameProfileName(a, b);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 // the last replacement of the file failed (full disk, read-only file). They stand in for the
 // file's values until a later write gets them there; the latest value of a key wins, so a
 // retry writes the newest totals once, never a session twice. Connection and key names match
-// without regard to letter case, as in the file.
+// as they do in the file.
 class PendingBookings {
 public:
     bool isEmpty() const { return m_records.empty(); }

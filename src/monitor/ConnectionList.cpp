@@ -37,7 +37,8 @@ QStringList ListConnectionNames(Context& ctx)
         ProfileSectionNames(QStringLiteral("Connections\\"), ctx.state.DataFilePath);
     // A record that is still waiting to be written is known all the same.
     for (const QString& name : ctx.state.pending.connections())
-        if (!names.contains(name, Qt::CaseInsensitive))
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const QString& known) { return SameConnection(known, name); }))
             names << name;
     return names;
 }
