@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LockFileInstance.h"
 #include "platform/linux/QtDialogs.h"
+#include "platform/linux/QtSound.h"
 #include "platform/linux/QtTray.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimeSeededRandom.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[])
     QtDialogs dialogs(headless);
     LinuxIcmp icmp;
     DesktopShell shell;
+    QtSound sound;
     LockFileInstance instance(folder);
     LinuxSystemInfo system;
     TimeSeededRandom random;
@@ -77,7 +79,7 @@ int main(int argc, char* argv[])
                            QStringLiteral("Startet Tarifwacht beim Anmelden im Infobereich"));
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
     QtTray tray;
-    Platform platform{clock,    *connection, dialogs, icmp,     shell,
+    Platform platform{clock,    *connection, dialogs, icmp,     shell, sound,
                       instance, system,      random,  registry, tray};
     const MakerAddresses maker = MakerAddresses::load();
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);

@@ -30,6 +30,10 @@ public:
     virtual void setConnectionListEnabled(bool enabled) = 0;
     virtual bool connectionListEnabled() const = 0;
 
+    // The "&Sound" box: 0 unticked, 1 ticked, 2 greyed.
+    virtual int soundCheckState() const = 0;
+    virtual void setSoundCheckState(int state) = 0;
+
     virtual bool autoPingChecked() const = 0;
     virtual void setAutoPingChecked(bool checked) = 0;
     virtual bool autoStartChecked() const = 0;

@@ -21,6 +21,7 @@
 #include "support/PlainNumber.h"
 #include "support/TickFailure.h"
 #include "ui/NotifyIcon.h"
+#include "ui/Sounds.h"
 #include "ui/StatePictures.h"
 
 #include <new>
@@ -42,6 +43,7 @@ void startSession(Context& ctx)
     }
 
     state.CurrentConnection = state.ProbedConnection;
+    PlaySound(ctx, state.ConnectSoundFile);
     if (ReadConnectionValue(ctx, "FirstStart", "", "").isEmpty()) {
         StartPeriod(ctx, state.CurrentConnection);
     } else {
@@ -127,6 +129,8 @@ void offlineTick(Context& ctx)
         view.setWindowStateIcon(false);
         view.setReport(0, QStringLiteral("Offline"));
         view.setStatePicture(false);
+        if (state.FirstTickDone)
+            PlaySound(ctx, state.DisconnectSoundFile);
     }
 }
 

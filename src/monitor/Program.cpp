@@ -18,6 +18,7 @@
 #include "support/Paths.h"
 #include "ui/MainCommands.h"
 #include "ui/NotifyIcon.h"
+#include "ui/Sounds.h"
 #include "ui/StatePictures.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
 
     RegisterDialUpProfiles(m_ctx);
     FillConnectionList(m_ctx);
+    LoadSoundSettings(m_ctx);
     m_tickTimer.setEnabled(true);
     return StartResult::Running;
 }

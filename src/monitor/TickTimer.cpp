@@ -7,6 +7,8 @@
 #include "monitor/MonitorTick.h"
 #include "support/OperationCode.h"
 
+#include <QScopeGuard>
+
 TickTimer::TickTimer(Context& ctx, QObject* parent) : QObject(parent), m_ctx(ctx)
 {
     m_timer.setInterval(1000);
@@ -29,6 +31,11 @@ void TickTimer::Tick_Timer()
         m_timer.stop();
         return;
     }
+    // A sound lets pending events run inside the tick: never a second tick inside the first.
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    const auto done = qScopeGuard([this] { m_ticking = false; });
     SetOperationCode(9000);
     m_pointerTicks = (m_pointerTicks + 1) % 4096;
     SetOperationCode(9010);

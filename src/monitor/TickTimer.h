@@ -23,4 +23,5 @@ private:
     QTimer m_timer;
     int m_pointerTicks = 0;
     int m_scrollTicks = 0;
+    bool m_ticking = false; // a tick is under way
 };

@@ -5,6 +5,7 @@ class ConnectionState;
 class Dialogs;
 class Icmp;
 class Shell;
+class Sound;
 class SingleInstance;
 class SystemInfo;
 class RandomSource;
@@ -19,6 +20,7 @@ struct Platform {
     Dialogs& dialogs;
     Icmp& icmp;
     Shell& shell;
+    Sound& sound;
     SingleInstance& instance;
     SystemInfo& system;
     RandomSource& random;

@@ -4,6 +4,7 @@
 #include "monitor/Context.h"
 #include "support/Autostart.h"
 #include "ui/MainWindow.h"
+#include "ui/Sounds.h"
 
 MainController::MainController(Main& window, Context& ctx, MainActions actions, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_actions(std::move(actions))
@@ -12,6 +13,7 @@ MainController::MainController(Main& window, Context& ctx, MainActions actions, 
             [this](int index) { Command1_Click(m_ctx, index, m_actions); });
     connect(&window, &Main::conListClicked, this, [this] { ShowConnectionFigures(m_ctx); });
     connect(&window, &Main::autoPingClicked, this, [this] { AutoPingChk_Click(m_ctx); });
+    connect(&window, &Main::soundClicked, this, [this] { SoundChk_Click(m_ctx); });
     connect(&window, &Main::bannerClicked, this, [this] {
         if (m_actions.openMakerSite)
             m_actions.openMakerSite();

@@ -301,6 +301,21 @@ bool Main::connectionListEnabled() const
     return ConList->isEnabled();
 }
 
+int Main::soundCheckState() const
+{
+    return int(SoundChk->checkState());
+}
+
+void Main::setSoundCheckState(int state)
+{
+    const QSignalBlocker blocker(SoundChk);
+    // Greyed only when asked for: a click on a plain box never greys it.
+    SoundChk->setTristate(state == 2);
+    SoundChk->setCheckState(state == 2 ? Qt::PartiallyChecked
+                            : state    ? Qt::Checked
+                                       : Qt::Unchecked);
+}
+
 bool Main::autoPingChecked() const
 {
     return AutoPingChk->isChecked();

@@ -38,6 +38,8 @@ public:
     void setConnectionListEnabled(bool enabled) override;
     bool connectionListEnabled() const override;
 
+    int soundCheckState() const override;
+    void setSoundCheckState(int state) override;
     bool autoPingChecked() const override;
     void setAutoPingChecked(bool checked) override;
     bool autoStartChecked() const override;

@@ -16,6 +16,7 @@ public:
     int selected = -1;
     bool listEnabled = true;
     bool autoPing = false;
+    int soundState = 0;
     bool autoStart = false;
     bool shown = false;
     int bannerWidth = 14400;
@@ -56,6 +57,8 @@ public:
     }
     void setConnectionListEnabled(bool enabled) override { listEnabled = enabled; }
     bool connectionListEnabled() const override { return listEnabled; }
+    int soundCheckState() const override { return soundState; }
+    void setSoundCheckState(int state) override { soundState = state; }
     bool autoPingChecked() const override { return autoPing; }
     void setAutoPingChecked(bool checked) override { autoPing = checked; }
     bool autoStartChecked() const override { return autoStart; }

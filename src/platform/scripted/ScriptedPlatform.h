@@ -8,6 +8,7 @@
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedIcmp.h"
 #include "platform/scripted/ScriptedShell.h"
+#include "platform/scripted/ScriptedSound.h"
 #include "platform/scripted/ScriptedSystem.h"
 #include "platform/scripted/ScriptedTray.h"
 
@@ -24,9 +25,10 @@ public:
           registry(hiveFile, connectionSource ? connectionSource : &connection, &autostart),
           platform{clock,    connectionSource ? *connectionSource : connection,
                    dialogs,  icmp,
-                   shell,    instance,
-                   system,   random,
-                   registry, tray}
+                   shell,    sound,
+                   instance, system,
+                   random,   registry,
+                   tray}
     {
     }
 
@@ -35,6 +37,7 @@ public:
     ScriptedDialogs dialogs;
     ScriptedIcmp icmp;
     ScriptedShell shell;
+    ScriptedSound sound;
     ScriptedInstance instance;
     ScriptedSystemInfo system;
     ScriptedRandom random;

@@ -1,0 +1,203 @@
+#include "LogicFixture.h"
+
+#include "accounting/Periods.h"
+#include "accounting/ProfileFile.h"
+#include "platform/linux/QtSound.h"
+#include "ui/Sounds.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+const QByteArray BothSounds = "[Common]\r\nSound=1\r\nOnline=an.wav\r\nOffline=aus.wav\r\n";
+
+// Sound.ini as given (none when empty) and the two wave files beside it.
+void prepare(LogicFixture& f, const QByteArray& ini)
+{
+    if (!ini.isEmpty())
+        f.writeFile("Sound.ini", ini);
+    f.writeFile("an.wav", "RIFF");
+    f.writeFile("aus.wav", "RIFF");
+}
+
+} // namespace
+
+class TestSounds : public QObject {
+    Q_OBJECT
+private slots:
+    void settings_data();
+    void settings();
+    void startedOfflineThenSession();
+    void startedOnlinePlaysAtFirstTick();
+    void newPeriodPlaysDisconnectAgain();
+    void clearingTheBoxActsAtNextStart();
+    void noSecondTickInsideTheFirst();
+    void realBackendReturnsAtOnce();
+};
+
+void TestSounds::settings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("enabled");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("online");
+    QTest::addColumn<QString>("offline");
+    QTest::addColumn<QString>("stored"); // Sound after start-up; "-" no Sound.ini
+    QTest::newRow("no Sound.ini") << QByteArray() << 0 << 0 << ""
+                                  << ""
+                                  << "-";
+    QTest::newRow("on, bare Online, no Offline")
+        << QByteArray("[Common]\r\nSound=1\r\nOnline=an.wav\r\n") << 1 << 1 << "an.wav"
+        << ""
+        << "1";
+    QTest::newRow("off") << QByteArray("[Common]\r\nSound=0\r\nOnline=an.wav\r\n") << 0 << 0
+                         << "an.wav"
+                         << ""
+                         << "0";
+    QTest::newRow("greyed") << QByteArray("[Common]\r\nSound=2\r\n") << 2 << 2 << ""
+                            << ""
+                            << "2";
+    QTest::newRow("half to even") << QByteArray("[Common]\r\nSound=0.5\r\n") << 0 << 0 << ""
+                                  << ""
+                                  << "0.5";
+    QTest::newRow("no number") << QByteArray("[Common]\r\nSound=ja\r\n") << 0 << 0 << ""
+                               << ""
+                               << "ja";
+    QTest::newRow("other number") << QByteArray("[Common]\r\nSound=7 Uhr\r\n") << 7 << 1 << ""
+                                  << ""
+                                  << "1";
+    QTest::newRow("full path") << QByteArray("[Common]\r\nSound=1\r\nOffline=/usr/share/x.wav\r\n")
+                               << 1 << 1 << ""
+                               << "/usr/share/x.wav"
+                               << "1";
+}
+
+void TestSounds::settings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, enabled);
+    QFETCH(int, box);
+    QFETCH(QString, online);
+    QFETCH(QString, offline);
+    QFETCH(QString, stored);
+
+    LogicFixture f;
+    if (!ini.isEmpty())
+        f.writeFile("Sound.ini", ini);
+    f.start();
+    QCOMPARE(f.state().SoundEnabled, enabled);
+    QCOMPARE(f.view.soundState, box);
+    const auto full = [&](const QString& name) {
+        return name.isEmpty() || name.startsWith(u'/') ? name : f.path(name);
+    };
+    QCOMPARE(f.state().ConnectSoundFile, full(online));
+    QCOMPARE(f.state().DisconnectSoundFile, full(offline));
+    if (stored == u"-")
+        QVERIFY(!QFile::exists(f.path("Sound.ini"))); // not created until a click
+    else
+        QCOMPARE(ReadProfileString("Common", "Sound", "<missing>", f.path("Sound.ini")), stored);
+}
+
+void TestSounds::startedOfflineThenSession()
+{
+    LogicFixture f;
+    prepare(f, "[Common]\r\nSound=1\r\nOnline=an.wav\r\n");
+    f.start();
+    f.tick();
+    QVERIFY(f.services.sound.played.isEmpty()); // no disconnect sound at the first tick
+    f.goOnline("Mobil");
+    f.tick();
+    QCOMPARE(f.services.sound.played, QStringList{f.path("an.wav")});
+    f.tick();
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.services.sound.played, QStringList{f.path("an.wav")}); // no Offline named
+}
+
+void TestSounds::startedOnlinePlaysAtFirstTick()
+{
+    LogicFixture f;
+    prepare(f, BothSounds);
+    f.goOnline("Mobil");
+    f.start();
+    f.tick();
+    QCOMPARE(f.services.sound.played, QStringList{f.path("an.wav")});
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.services.sound.played, (QStringList{f.path("an.wav"), f.path("aus.wav")}));
+}
+
+void TestSounds::newPeriodPlaysDisconnectAgain()
+{
+    LogicFixture f;
+    prepare(f, BothSounds);
+    f.start();
+    f.tick();
+    f.tick();
+    QVERIFY(f.services.sound.played.isEmpty());
+    StartPeriod(f.ctx(), "Mobil");
+    f.tick();
+    QCOMPARE(f.services.sound.played, QStringList{f.path("aus.wav")});
+    f.tick();
+    QCOMPARE(f.services.sound.played.size(), 1);
+}
+
+void TestSounds::clearingTheBoxActsAtNextStart()
+{
+    LogicFixture f;
+    prepare(f, BothSounds);
+    f.start();
+    f.tick();
+    f.view.soundState = 0; // the user clears the box
+    SoundChk_Click(f.ctx());
+    QCOMPARE(ReadProfileString("Common", "Sound", "", f.path("Sound.ini")), QStringLiteral("0"));
+    f.goOnline("Mobil");
+    f.tick();
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.services.sound.played.size(), 2); // sounds go on in this run
+
+    LogicFixture next; // the next start reads the cleared setting
+    next.writeFile("Sound.ini", f.readFile("Sound.ini"));
+    next.start();
+    QCOMPARE(next.state().SoundEnabled, 0);
+    QCOMPARE(next.view.soundState, 0);
+}
+
+void TestSounds::noSecondTickInsideTheFirst()
+{
+    LogicFixture f;
+    prepare(f, BothSounds);
+    int probes = 0;
+    f.connection.onQuery = [&] { ++probes; };
+    f.start();
+    f.tick();
+    f.goOnline("Mobil");
+    // The timer runs, and is due while the connect sound lets pending events run.
+    f.program->tickTimer().setEnabled(true);
+    f.services.sound.onPlay = [] { QThread::msleep(1100); };
+    probes = 0;
+    f.tick();
+    QCOMPARE(probes, 1);
+    QCOMPARE(f.logLines().filter("Start 'Mobil'").size(), 1);
+    f.program->tickTimer().setEnabled(false);
+}
+
+void TestSounds::realBackendReturnsAtOnce()
+{
+    QTemporaryDir dir;
+    QtSound sound;
+    QElapsedTimer timer;
+    timer.start();
+    sound.play(dir.filePath("fehlt.wav"));
+    sound.play(QStringLiteral(TW_SOURCE_DIR "/sounds/verbunden.wav"));
+    sound.play(QStringLiteral(TW_SOURCE_DIR "/README.md")); // not a wave file
+    sound.play(QStringLiteral(TW_SOURCE_DIR "/sounds/getrennt.wav"));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QTest::qWait(300); // let a sound that started play on without trouble
+}
+
+QTEST_MAIN(TestSounds)
+#include "tst_sounds.moc"
