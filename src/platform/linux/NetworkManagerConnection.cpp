@@ -331,9 +331,12 @@ QStringList NetworkManagerConnection::profileNames()
 
 QString NetworkManagerConnection::interfaceName()
 {
+    // Asked once per session, at its start: the devices are read then, not followed.
+    QString primaryPath = m_primaryPath;
     uint state = 0;
-    QString primaryPath;
-    if (readManager(&state, &primaryPath) != Outcome::Ok || isNoObject(primaryPath))
+    if (!m_managerKnown && readManager(&state, &primaryPath) != Outcome::Ok)
+        return {};
+    if (isNoObject(primaryPath))
         return {};
     QVariantMap active;
     if (properties(primaryPath, ActiveInterface, &active) != Outcome::Ok)
