@@ -87,7 +87,14 @@ std::optional<int> runOtherMode(int argc, char* argv[])
             return RunReport(options, AppFolder(), stdout, stderr);
         }
     case ReportOptions::Mode::Window: {
-        chooseHeadless();
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen") {
+            std::fputs("Tarifwacht: Der Verlauf braucht eine Anzeige (DISPLAY oder "
+                       "WAYLAND_DISPLAY); ohne Anzeige zeigt ihn „tarifwacht --bericht“.\n",
+                       stderr);
+            return 1;
+        }
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
         HistoryWindow window(AppFolder(), options.connection);
