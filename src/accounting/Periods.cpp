@@ -6,6 +6,7 @@
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
+#include "history/HistoryHook.h"
 #include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
@@ -65,7 +66,8 @@ void CloseSession(Context& ctx)
     MonitorState& state = ctx.state;
     state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
     state.PeriodSeconds += state.SessionSeconds;
-    state.PeriodCosts += SessionCost(state.tariff, state.SessionSeconds);
+    const float price = SessionCost(state.tariff, state.SessionSeconds);
+    state.PeriodCosts += price;
 
     // All three in one replacement of the file: a kill or a full disk never books half.
     WriteConnectionValues(ctx, "",
@@ -79,4 +81,5 @@ void CloseSession(Context& ctx)
                   QStringLiteral(" - Gesamt: ") +
                   FormatDuration(state.PeriodSeconds, DurationForm::Clock));
     state.AlarmShown = false;
+    NoteBookedSession(ctx, price);
 }

@@ -1,5 +1,9 @@
+#include "accounting/ConnectionLog.h"
 #include "accounting/KostenForm.h"
 #include "app/SignalBridge.h"
+#include "history/HistoryRecorder.h"
+#include "history/ReportCommand.h"
+#include "history/ReportOptions.h"
 #include "monitor/Program.h"
 #include "platform/Platform.h"
 #include "platform/linux/ConnectionSource.h"
@@ -11,6 +15,7 @@
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtSound.h"
 #include "platform/linux/QtTray.h"
+#include "platform/linux/SysfsInterfaceCounters.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimeSeededRandom.h"
 #include "platform/linux/XdgAutostart.h"
@@ -18,6 +23,7 @@
 #include "support/Paths.h"
 #include "ui/GermanQtTexts.h"
 #include "ui/HelpAndLinkActions.h"
+#include "ui/HistoryWindow.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
 
@@ -26,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -49,10 +56,62 @@ bool chooseHeadless()
     std::_Exit(exitCode);
 }
 
+// The modes without the program: reports and the history window. Nothing when the
+// arguments are the program's own.
+std::optional<int> runOtherMode(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ParsedArguments parsed = ParseReportArguments(arguments);
+    if (!parsed.error.isEmpty()) {
+        std::fputs(("Tarifwacht: " + parsed.error + u'\n' + ReportUsage()).toUtf8().constData(),
+                   stderr);
+        return 2;
+    }
+    const ReportOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(ReportUsage().toUtf8().constData(), stdout);
+        return 0;
+    }
+    switch (options.mode) {
+    case ReportOptions::Mode::Program:
+        return std::nullopt;
+    case ReportOptions::Mode::Report:
+        if (options.imagePath.isEmpty()) {
+            QCoreApplication app(argc, argv);
+            return RunReport(options, AppFolder(), stdout, stderr);
+        } else {
+            // The chart is drawn the same with or without a display.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication app(argc, argv);
+            return RunReport(options, AppFolder(), stdout, stderr);
+        }
+    case ReportOptions::Mode::Window: {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen") {
+            std::fputs("Tarifwacht: Der Verlauf braucht eine Anzeige (DISPLAY oder "
+                       "WAYLAND_DISPLAY); ohne Anzeige zeigt ihn „tarifwacht --bericht“.\n",
+                       stderr);
+            return 1;
+        }
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
+        HistoryWindow window(AppFolder(), options.connection);
+        window.show();
+        return QApplication::exec();
+    }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = runOtherMode(argc, argv))
+        return *status;
     const bool headless = chooseHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
@@ -87,6 +146,11 @@ int main(int argc, char* argv[])
     Main window;
     dialogs.setOwner(&window);
     Program program(platform, window, errorReport);
+    SysfsInterfaceCounters counters;
+    HistoryRecorder history(
+        folder + QStringLiteral("Verlauf.sqlite"), *connection, counters,
+        [](const QString& problem) { std::fputs((problem + u'\n').toUtf8().constData(), stderr); });
+    program.context().history = &history;
     const auto unload = [&program] {
         program.Form_Unload();
         QApplication::quit();
@@ -108,6 +172,8 @@ int main(int argc, char* argv[])
     arguments.removeFirst();
     if (program.Form_Load(arguments) != Program::StartResult::Running)
         endAtOnce(1);
+    // After the single-instance check: only the running copy writes the history.
+    history.open(LogFilePath());
     const int status = QApplication::exec();
     program.Form_Unload();
     return status;

@@ -1,7 +1,7 @@
 #include "monitor/Alarm.h"
 
 #include "accounting/Durations.h"
-
+#include "history/HistoryHook.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
@@ -36,6 +36,6 @@ void AskAlarm(Context& ctx)
     const MessageAnswer answer = ctx.platform.dialogs.messageBox(
         text, QStringLiteral("Tarifwacht"), MessageIcon::Information, MessageButtons::YesNo,
         MessageAnswer::No, true);
-    if (answer == MessageAnswer::Yes)
-        HangUp(ctx.platform.connection);
+    if (answer == MessageAnswer::Yes && HangUp(ctx.platform.connection))
+        NoteSessionEnding(ctx, SessionEnd::AlarmHangUp);
 }

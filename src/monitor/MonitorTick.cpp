@@ -7,6 +7,7 @@
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
 #include "accounting/Periods.h"
+#include "history/HistoryHook.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Alarm.h"
 #include "monitor/ConnectionList.h"
@@ -39,6 +40,7 @@ void startSession(Context& ctx)
     // starts, or its time and money would be lost.
     if (!state.PreviousProbedConnection.isEmpty()) {
         HighlightFigures(ctx, false);
+        NoteSessionEnding(ctx, SessionEnd::Switch);
         CloseSession(ctx);
     }
 
@@ -54,6 +56,7 @@ void startSession(Context& ctx)
     FillConnectionList(ctx);
     HighlightFigures(ctx, true);
     state.SessionStart = ctx.platform.clock.now();
+    NoteSessionStarted(ctx);
     AppendLogLine(NowText(ctx.platform.clock.now()) + QStringLiteral(" Start '") +
                   state.CurrentConnection + u'\'');
     view.setReport(1, NowText(ctx.platform.clock.now()));
@@ -73,6 +76,7 @@ bool onlineTick(Context& ctx)
     SetOperationCode(2300);
     const QDateTime now = ctx.platform.clock.now();
     state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, now));
+    NoteSessionRunning(ctx);
 
     SetOperationCode(2310);
     const bool askAlarm = CheckAlarm(ctx);

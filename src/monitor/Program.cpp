@@ -3,6 +3,7 @@
 #include "accounting/BookingRetry.h"
 #include "accounting/Figures.h"
 #include "accounting/Periods.h"
+#include "history/HistoryHook.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/MainView.h"
 #include "monitor/Probe.h"
@@ -100,7 +101,9 @@ void Program::Form_Unload()
     m_tickTimer.setEnabled(false);
     TrayRemove(m_ctx.platform.tray);
     TrayUnhook(m_trayHook);
-    if (!m_state.ProbedConnection.isEmpty())
+    if (!m_state.ProbedConnection.isEmpty()) {
+        NoteSessionEnding(m_ctx, SessionEnd::ProgramEnd);
         CloseSession(m_ctx);
+    }
     KeepPendingBookings(m_ctx);
 }

@@ -27,4 +27,8 @@ public:
 
     // What this source is, for the message shown when it cannot be used.
     virtual QString description() const = 0;
+
+    // The network interface the running connection goes through (for its traffic counters);
+    // empty when offline or when the source cannot tell.
+    virtual QString interfaceName() { return {}; }
 };

@@ -4,6 +4,7 @@
 #include "accounting/ConnectionLog.h"
 #include "accounting/ConnectionStore.h"
 #include "accounting/Periods.h"
+#include "history/HistoryHook.h"
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
@@ -71,7 +72,8 @@ void Command1_Click(Context& ctx, int index, const MainActions& actions)
         ShowLog(ctx);
         break;
     case 9:
-        HangUp(ctx.platform.connection);
+        if (HangUp(ctx.platform.connection))
+            NoteSessionEnding(ctx, SessionEnd::HangUp);
         break;
     default:
         break;

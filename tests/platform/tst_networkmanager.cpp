@@ -53,6 +53,7 @@ private slots:
     void profileNames();
     void followsPrimaryConnectionThroughSignals();
     void followsServiceRestart();
+    void interfaceName();
     void hungServiceDoesNotBlock();
 
 private:
@@ -238,6 +239,20 @@ void TestNetworkManager::hangUp()
 
     QCOMPARE(probe()->hangUp(), hungUp);
     QCOMPARE(m_mock->activeConnections().contains(active), !hungUp);
+}
+
+void TestNetworkManager::interfaceName()
+{
+    QCOMPARE(probe()->interfaceName(), QString()); // no primary connection
+    connect(QStringLiteral("Mobil"), "gsm", Absent, Modem, GuessYes);
+    // The template's device has only its control interface: that one, then the IP one.
+    QCOMPARE(probe()->interfaceName(), QStringLiteral("dev0"));
+    m_mock->setIpInterface(QStringLiteral("/org/freedesktop/NetworkManager/Devices/dev0"),
+                           QStringLiteral("ppp0"));
+    QCOMPARE(probe()->interfaceName(), QStringLiteral("ppp0"));
+    m_mock->setPrimaryConnection(
+        QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/99"));
+    QCOMPARE(probe()->interfaceName(), QString());
 }
 
 void TestNetworkManager::profileNames()

@@ -184,6 +184,12 @@ QString NetworkManagerMock::addActiveConnection(const QString& name, const QStri
              {devicePaths, profilePath, QStringLiteral("/"), name, ActiveActivated}));
 }
 
+void NetworkManagerMock::setIpInterface(const QString& devicePath, const QString& name)
+{
+    call(devicePath, PropertiesInterface, QStringLiteral("Set"),
+         {QString(DeviceInterface), QStringLiteral("IpInterface"), variant(name)});
+}
+
 void NetworkManagerMock::setState(uint state)
 {
     call(MainPath, MockInterface, QStringLiteral("SetGlobalConnectionState"), {state});

@@ -41,6 +41,8 @@ public:
     // An activated connection of the profile on the devices. Returns its path.
     QString addActiveConnection(const QString& name, const QString& profilePath,
                                 const QStringList& devicePaths);
+    // The device's IP interface (the template leaves it empty on ethernet devices).
+    void setIpInterface(const QString& devicePath, const QString& name);
     void setState(uint state);
     void setPrimaryConnection(const QString& path);
     // Renames an active connection, as NetworkManager does when its profile is renamed.

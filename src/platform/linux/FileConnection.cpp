@@ -16,23 +16,35 @@ ProbeMode FileConnection::capability()
     return ProbeMode::ProbeNamed;
 }
 
-bool FileConnection::query(QString* rawName)
+QList<QByteArray> FileConnection::firstLines() const
 {
     QFile file(m_stateFile);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Only the first line matters; a name is short, so a bounded read is enough.
-    QByteArray line = file.read(4096);
-    const qsizetype end = line.indexOf('\n');
-    if (end >= 0)
-        line.truncate(end);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (line.isEmpty())
+        return {};
+    // Only the first two lines matter; they are short, so a bounded read is enough.
+    QList<QByteArray> lines = file.read(4096).split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+bool FileConnection::query(QString* rawName)
+{
+    const QList<QByteArray> lines = firstLines();
+    if (lines.isEmpty() || lines.first().isEmpty())
         return false;
     if (rawName)
-        *rawName = QString::fromUtf8(line);
+        *rawName = QString::fromUtf8(lines.first());
     return true;
+}
+
+QString FileConnection::interfaceName()
+{
+    const QList<QByteArray> lines = firstLines();
+    if (lines.size() < 2 || lines.first().isEmpty() || !lines.at(1).startsWith("interface="))
+        return {};
+    return QString::fromUtf8(lines.at(1).mid(10)).trimmed();
 }
 
 bool FileConnection::hangUp()

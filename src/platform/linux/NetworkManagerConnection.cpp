@@ -329,6 +329,32 @@ QStringList NetworkManagerConnection::profileNames()
     return names;
 }
 
+QString NetworkManagerConnection::interfaceName()
+{
+    // Asked once per session, at its start: the devices are read then, not followed.
+    QString primaryPath = m_primaryPath;
+    uint state = 0;
+    if (!m_managerKnown && readManager(&state, &primaryPath) != Outcome::Ok)
+        return {};
+    if (isNoObject(primaryPath))
+        return {};
+    QVariantMap active;
+    if (properties(primaryPath, ActiveInterface, &active) != Outcome::Ok)
+        return {};
+    for (const QString& device : objectPaths(active.value(QStringLiteral("Devices")))) {
+        QVariantMap values;
+        if (properties(device, DeviceInterface, &values) != Outcome::Ok)
+            continue;
+        // The IP interface carries the traffic (ppp0 of a modem whose device is ttyUSB0).
+        QString name = values.value(QStringLiteral("IpInterface")).toString();
+        if (name.isEmpty())
+            name = values.value(QStringLiteral("Interface")).toString();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
 QString NetworkManagerConnection::description() const
 {
     return QStringLiteral("NetworkManager (org.freedesktop.NetworkManager auf dem System-D-Bus)");

@@ -44,6 +44,8 @@ public:
     bool hangUp() override;
     QStringList profileNames() override;
     QString description() const override;
+    // Read on demand, at a session's start: the device of the primary connection.
+    QString interfaceName() override;
 
     // The calls made over the bus so far.
     quint64 callsMade() const { return m_calls; }

@@ -12,9 +12,19 @@ ProbeMode RouteConnection::capability()
 
 bool RouteConnection::query(QString*)
 {
+    return !defaultRouteInterface().isNull();
+}
+
+QString RouteConnection::interfaceName()
+{
+    return defaultRouteInterface();
+}
+
+QString RouteConnection::defaultRouteInterface() const
+{
     QFile table(m_routeTable);
     if (!table.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     // Columns: Iface Destination Gateway Flags RefCnt Use Metric Mask ...; hex fields.
     constexpr unsigned RouteUp = 0x1;
     table.readLine(); // header
@@ -26,9 +36,9 @@ bool RouteConnection::query(QString*)
         const unsigned flags = fields.at(3).toUInt(&flagsOk, 16);
         if (fields.at(1) == "00000000" && fields.at(7) == "00000000" && flagsOk &&
             (flags & RouteUp))
-            return true;
+            return QString::fromUtf8(fields.at(0));
     }
-    return false;
+    return {};
 }
 
 QString RouteConnection::description() const

@@ -13,7 +13,11 @@ public:
     bool hangUp() override { return false; }
     QStringList profileNames() override { return {}; }
     QString description() const override;
+    QString interfaceName() override;
 
 private:
+    // The interface of the first default route that is up; a null text when there is none.
+    QString defaultRouteInterface() const;
+
     QString m_routeTable;
 };

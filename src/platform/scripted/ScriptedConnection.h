@@ -10,6 +10,7 @@ public:
     ProbeMode mode = ProbeMode::ProbeNamed;
     QString name; // empty = offline
     QStringList profiles;
+    QString interface; // of the running connection
     bool hangUpResult = true;
     int hangUps = 0;
     // Called inside query() when set; may throw to simulate a failing system call.
@@ -35,4 +36,5 @@ public:
     }
     QStringList profileNames() override { return profiles; }
     QString description() const override { return QStringLiteral("Testquelle"); }
+    QString interfaceName() override { return name.isEmpty() ? QString() : interface; }
 };

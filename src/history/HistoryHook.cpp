@@ -1,0 +1,44 @@
+#include "history/HistoryHook.h"
+
+#include "history/HistorySession.h"
+#include "history/SessionHistory.h"
+#include "monitor/Context.h"
+#include "monitor/MonitorState.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
+#include <cmath>
+
+void NoteSessionStarted(Context& ctx)
+{
+    if (ctx.history)
+        ctx.history->sessionStarted(ctx.state.CurrentConnection, ctx.state.SessionStart);
+}
+
+void NoteSessionRunning(Context& ctx)
+{
+    if (ctx.history)
+        ctx.history->sessionRunning(ctx.platform.clock.now());
+}
+
+void NoteSessionEnding(Context& ctx, SessionEnd reason)
+{
+    if (ctx.history)
+        ctx.history->sessionEnding(reason);
+}
+
+void NoteBookedSession(Context& ctx, float price)
+{
+    if (!ctx.history)
+        return;
+    const MonitorState& state = ctx.state;
+    HistorySession session;
+    session.connection = state.CurrentConnection;
+    session.start = state.SessionStart;
+    session.seconds = qint64(std::llround(double(state.SessionSeconds)));
+    // The end the booking measured, not a second read of the clock.
+    session.end = state.SessionStart.addSecs(session.seconds);
+    session.cost = double(price);
+    session.tariff = state.tariff;
+    ctx.history->sessionBooked(session);
+}

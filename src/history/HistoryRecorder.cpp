@@ -1,0 +1,78 @@
+#include "history/HistoryRecorder.h"
+
+#include "accounting/TextFileCodec.h"
+#include "history/LogBackfill.h"
+#include "platform/ConnectionState.h"
+
+#include <QFile>
+
+HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
+                                 InterfaceCounters& counters,
+                                 std::function<void(const QString&)> report)
+    : m_path(std::move(databasePath)), m_connection(connection), m_volume(counters),
+      m_report(std::move(report))
+{
+}
+
+void HistoryRecorder::problem(const QString& error)
+{
+    if (m_reported || !m_report)
+        return;
+    m_reported = true;
+    m_report(QStringLiteral("Tarifwacht: Der Verlauf %1 kann nicht geschrieben werden (%2). "
+                            "Die Sitzungen werden weiter in Tarifwacht.dll und Application.log "
+                            "gebucht.")
+                 .arg(m_path, error));
+}
+
+bool HistoryRecorder::ensureOpen()
+{
+    if (m_store.isOpen())
+        return true;
+    if (m_store.open(m_path, HistoryStore::Mode::ReadWrite))
+        return true;
+    problem(m_store.errorText());
+    return false;
+}
+
+void HistoryRecorder::open(const QString& logPath)
+{
+    if (!ensureOpen() || !m_store.isEmpty())
+        return;
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(log.readAll()));
+    if (!sessions.isEmpty() && !m_store.addAll(sessions))
+        problem(m_store.errorText());
+}
+
+void HistoryRecorder::sessionStarted(const QString&, const QDateTime& start)
+{
+    m_ending = SessionEnd::Offline;
+    m_volume.start(m_connection.interfaceName(), start.toSecsSinceEpoch());
+}
+
+void HistoryRecorder::sessionRunning(const QDateTime& now)
+{
+    m_volume.sample(now.toSecsSinceEpoch());
+}
+
+void HistoryRecorder::sessionEnding(SessionEnd reason)
+{
+    m_ending = reason;
+}
+
+void HistoryRecorder::sessionBooked(HistorySession session)
+{
+    m_volume.sample(session.end.toSecsSinceEpoch());
+    if (m_volume.known()) {
+        session.received = m_volume.received();
+        session.sent = m_volume.sent();
+    }
+    m_volume.stop();
+    session.ended = m_ending;
+    m_ending = SessionEnd::Offline;
+    if (ensureOpen() && !m_store.add(session))
+        problem(m_store.errorText());
+}

@@ -1,0 +1,65 @@
+#include "history/ReportText.h"
+
+#include <QDate>
+
+#include <cmath>
+
+QString ClockText(qint64 seconds)
+{
+    const bool negative = seconds < 0;
+    const qint64 s = negative ? -seconds : seconds;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(s / 3600)
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+double CentRounded(double value)
+{
+    const double cents = std::round(value * 100.0);
+    return cents == 0 ? 0.0 : cents / 100.0;
+}
+
+QString MoneyText(double value, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(CentRounded(value), 'f', 2);
+}
+
+QString VolumeText(std::optional<quint64> bytes, const QLocale& locale)
+{
+    if (!bytes)
+        return QStringLiteral("–");
+    // Decimal units, as line tariffs count them.
+    static const char* const units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
+    double value = double(*bytes);
+    int unit = 0;
+    while (value >= 999.95 && unit < 5) {
+        value /= 1000.0;
+        ++unit;
+    }
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', unit == 0 ? 0 : 1) + u' ' + QLatin1String(units[unit]);
+}
+
+QString BucketLabel(const QString& bucket)
+{
+    if (bucket.size() == 7) {
+        const QDate month = QDate::fromString(bucket + QStringLiteral("-01"), Qt::ISODate);
+        if (month.isValid())
+            return QLocale(QLocale::German, QLocale::Germany).standaloneMonthName(month.month()) +
+                   u' ' + QString::number(month.year());
+    }
+    const QDate day = QDate::fromString(bucket, Qt::ISODate);
+    return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : bucket;
+}
+
+QString IsoFromStoredTime(const QString& stored)
+{
+    const QDateTime time =
+        QDateTime::fromString(stored.trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}

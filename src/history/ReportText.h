@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The small text forms the reports share.
+
+// "12:03:44"; hours go on past 24.
+QString ClockText(qint64 seconds);
+// "12,34" in the locale, no grouping.
+QString MoneyText(double value, const QLocale& locale);
+// A money amount as a JSON number: rounded to the cent.
+double CentRounded(double value);
+// "1,2 MB" in the locale; "–" when unknown.
+QString VolumeText(std::optional<quint64> bytes, const QLocale& locale);
+// "März 2026" for "2026-03", "05.03.2026" for "2026-03-05".
+QString BucketLabel(const QString& bucket);
+// "01.03.2026 00:00:00" as the data file stores it, as "2026-03-01T00:00:00"; empty if not.
+QString IsoFromStoredTime(const QString& stored);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/InterfaceCounters.h"
+
+#include <QString>
+
+#include <optional>
+
+// The traffic of one session on one network interface, from the interface's counters.
+// Counts what it sees between samples: a counter that goes back (the interface was reset or
+// brought up anew) counts from zero again, a vanished interface keeps what was counted (and
+// counts from zero when it comes back), and a jump beyond what any line can carry is not
+// counted.
+class VolumeMeter {
+public:
+    explicit VolumeMeter(InterfaceCounters& counters) : m_counters(counters) {}
+
+    // Starts counting on the interface; an empty name or unreadable counters mean the volume
+    // of this session stays unknown.
+    void start(const QString& interfaceName, qint64 secondsNow);
+    // Reads the counters once more.
+    void sample(qint64 secondsNow);
+    void stop() { m_interface.clear(); }
+
+    bool known() const { return m_known; }
+    quint64 received() const { return m_received; }
+    quint64 sent() const { return m_sent; }
+
+    // More than this per second (a 400 Gbit/s line) is taken as a damaged counter.
+    static constexpr quint64 MaxBytesPerSecond = 50'000'000'000ull;
+
+private:
+    quint64 countedStep(quint64 previous, quint64 current, qint64 seconds) const;
+
+    InterfaceCounters& m_counters;
+    QString m_interface;
+    bool m_known = false;
+    std::optional<ByteCounts> m_last; // nothing while the interface is away
+    qint64 m_lastSeconds = 0;
+    quint64 m_received = 0;
+    quint64 m_sent = 0;
+};

@@ -1,0 +1,168 @@
+// The history from the outside: sessions of the running program, then the report modes of
+// the real executable beside it, as a user would call them.
+#include "RunningProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome runCommand(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TARIFWACHT_DIR", folder);
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    env.insert("XDG_RUNTIME_DIR", folder);
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TW_EXECUTABLE), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+void writeState(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestHistoryCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void reportsBesideTheRunningProgram();
+    void badOptionsEndWithTwo_data();
+    void badOptionsEndWithTwo();
+    void reportWithoutHistoryCreatesNothing();
+};
+
+void TestHistoryCommands::reportsBesideTheRunningProgram()
+{
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    RunningProgram program;
+    program.start(dir.path(), "file:" + state);
+    QVERIFY(program.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.saidOnStderr("keine Anzeige"), 10000);
+
+    for (int session = 0; session < 2; ++session) {
+        writeState(state, "Mobil\ninterface=lo\n");
+        QTRY_VERIFY_WITH_TIMEOUT(program.log().count("Start 'Mobil'") == session + 1, 10000);
+        QTest::qWait(1200);
+        writeState(state, "");
+        QTRY_VERIFY_WITH_TIMEOUT(program.log().count("Ende - Dauer") == session + 1, 10000);
+    }
+
+    // The program still runs and holds its lock: the reports neither need nor take it.
+    QCOMPARE(program.process.state(), QProcess::Running);
+    const Outcome table = runCommand(dir.path(), {"--bericht"});
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY2(table.out.startsWith("Mobil\n  Laufende Periode seit "), qPrintable(table.out));
+    const QString month =
+        QLocale(QLocale::German).standaloneMonthName(QDate::currentDate().month());
+    QVERIFY2(table.out.contains(QRegularExpression("  " + month + " \\d{4} +2  0:00:0\\d +0,00 ")),
+             qPrintable(table.out));
+
+    const Outcome json = runCommand(dir.path(), {"--bericht", "--format", "json"});
+    QCOMPARE(json.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject mobil = doc.object().value("verbindungen").toArray().at(0).toObject();
+    QCOMPARE(mobil.value("monate").toArray().at(0).toObject().value("sitzungen").toInt(), 2);
+    // Loopback counters exist everywhere: the volume is known, if small.
+    QVERIFY(!mobil.value("monate").toArray().at(0).toObject().value("empfangen").isNull());
+
+    const Outcome sessions = runCommand(dir.path(), {"--sitzungen", "--format", "csv"});
+    QCOMPARE(sessions.exitCode, 0);
+    QCOMPARE(sessions.out.count("\r\n"), 3);
+    QVERIFY(sessions.out.contains(";offline;0\r\n"));
+
+    const QString png = dir.path() + "/verlauf.png";
+    const Outcome chart = runCommand(dir.path(), {"--bild", png});
+    QCOMPARE(chart.exitCode, 0);
+    QCOMPARE(QImage(png).size(), QSize(960, 540));
+
+    // The data file and the log keep their formats: nothing of the history leaks in.
+    const QStringList log = program.log().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(log.size(), 5);
+    const QRegularExpression line(
+        "^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d (Zähler initialisiert für 'Mobil'|"
+        "Start 'Mobil'|'Mobil' Ende - Dauer: 0:00:0\\d - Gesamt: 0:00:0\\d)$");
+    for (const QString& entry : log)
+        QVERIFY2(line.match(entry).hasMatch(), qPrintable(entry));
+    QStringList keys;
+    for (const QString& entry : readText(dir.path() + "/Tarifwacht.dll").split("\r\n"))
+        if (entry.contains(u'='))
+            keys << entry.left(entry.indexOf(u'='));
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"FirstStart", "LastLen", "LastStart", "PrevFirstStart",
+                                "PrevTotalCosts", "PrevTotalLen", "TotalCosts", "TotalLen"}));
+    QVERIFY(program.terminate());
+}
+
+void TestHistoryCommands::badOptionsEndWithTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option")
+        << QStringList{"--berricht"} << "Unbekannte Option „--berricht“";
+    QTest::newRow("unknown format")
+        << QStringList{"--bericht", "--format", "xml"} << "Unbekanntes Format „xml“";
+    QTest::newRow("bad date") << QStringList{"--bericht", "--bis", "2026-13-01"}
+                              << "Ungültiges Datum „2026-13-01“ für --bis";
+    QTest::newRow("unknown connection") << QStringList{"--bericht", "--verbindung", "Nirgends"}
+                                        << "Die Verbindung „Nirgends“ kommt weder";
+}
+
+void TestHistoryCommands::badOptionsEndWithTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const Outcome outcome = runCommand(dir.path(), arguments);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+    QCOMPARE(outcome.out, QString());
+}
+
+void TestHistoryCommands::reportWithoutHistoryCreatesNothing()
+{
+    QTemporaryDir dir;
+    const Outcome outcome = runCommand(dir.path(), {"--bericht"});
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY(outcome.out.contains("Noch keine Verbindungen erfasst."));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+QTEST_MAIN(TestHistoryCommands)
+#include "tst_historycommands.moc"

@@ -1,0 +1,393 @@
+// The session history as the running program keeps it: bookings, their volume and ending,
+// the import of an old log, and a history that cannot be written.
+#include "LogicFixture.h"
+
+#include "accounting/ConnectionLog.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistoryStore.h"
+#include "history/LogBackfill.h"
+#include "history/VolumeMeter.h"
+#include "platform/scripted/ScriptedInterfaceCounters.h"
+#include "ui/MainCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// One program with a recorder on scripted counters, its problems gathered.
+struct HistoryFixture {
+    LogicFixture f;
+    ScriptedInterfaceCounters counters;
+    QStringList problems;
+    HistoryRecorder recorder{f.path("Verlauf.sqlite"), f.connection, counters,
+                             [this](const QString& p) { problems << p; }};
+
+    HistoryFixture() { f.ctx().history = &recorder; }
+
+    void start()
+    {
+        f.start();
+        recorder.open(LogFilePath());
+    }
+
+    QList<HistorySession> stored()
+    {
+        HistoryStore store;
+        if (!store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadOnly))
+            return {};
+        return store.sessions({});
+    }
+};
+
+const QByteArray Tariff60 = "[Connections\\Mobil]\r\nFirstStart=01.03.2026 00:00:00\r\n"
+                            "TotalLen=0\r\nTotalCosts=0\r\nCostsPerMinute=0,6\r\n"
+                            "SecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n";
+
+} // namespace
+
+class TestHistoryBooking : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void bookedSessionLandsWithCostAndTariff();
+    void endings_data();
+    void endings();
+    void volumeThroughTheProgram();
+    void volumeMeter_data();
+    void volumeMeter();
+    void unwritableHistoryKeepsTheBooking_data();
+    void unwritableHistoryKeepsTheBooking();
+    void logBackfill();
+    void backfillOnlyIntoEmptyHistory();
+    void schemaIsVersioned();
+};
+
+void TestHistoryBooking::initTestCase()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+void TestHistoryBooking::bookedSessionLandsWithCostAndTariff()
+{
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    h.start();
+    h.f.tick();
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    const QDateTime start = h.f.clock.now();
+    h.f.tick(60);
+    h.f.goOffline();
+    h.f.tick(1); // 61 seconds: two units of 0.60 plus 0.05
+
+    QCOMPARE(h.f.stored("Mobil", "TotalCosts"), QStringLiteral("1,25"));
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.size(), 1);
+    const HistorySession& s = sessions.first();
+    QCOMPARE(s.connection, QStringLiteral("Mobil"));
+    QCOMPARE(s.start, start);
+    QCOMPARE(s.end, start.addSecs(61));
+    QCOMPARE(s.seconds, 61);
+    QVERIFY(s.cost);
+    QCOMPARE(qRound(*s.cost * 100), 125);
+    QVERIFY(s.tariff);
+    QCOMPARE(s.tariff->CostsPerMinute, 0.6f);
+    QCOMPARE(s.tariff->SecondsPerUnit, 60.0f);
+    QCOMPARE(s.tariff->CostsOfConnection, 0.05f);
+    QVERIFY(!s.received); // the scripted connection names no interface
+    QCOMPARE(s.ended, SessionEnd::Offline);
+    QVERIFY(!s.imported);
+    QVERIFY(h.problems.isEmpty());
+
+    // Stored as local time with its offset (March: winter time).
+    QCOMPARE(IsoLocalText(s.start), QStringLiteral("2026-03-05T14:07:11+01:00"));
+}
+
+void TestHistoryBooking::endings_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<SessionEnd>("expected");
+    QTest::newRow("offline") << "offline" << SessionEnd::Offline;
+    QTest::newRow("hang-up") << "hang-up" << SessionEnd::HangUp;
+    QTest::newRow("failed hang-up, then offline") << "failed hang-up" << SessionEnd::Offline;
+    QTest::newRow("alarm") << "alarm" << SessionEnd::AlarmHangUp;
+    QTest::newRow("program end") << "program end" << SessionEnd::ProgramEnd;
+    QTest::newRow("switch") << "switch" << SessionEnd::Switch;
+}
+
+void TestHistoryBooking::endings()
+{
+    QFETCH(QString, how);
+    QFETCH(SessionEnd, expected);
+    HistoryFixture h;
+    QByteArray file = Tariff60;
+    if (how == u"alarm")
+        file += "WakeUpTime=60\r\n";
+    h.f.writeFile("Tarifwacht.dll", file);
+    h.start();
+    h.f.tick();
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.f.tick(30);
+    if (how == u"offline") {
+        h.f.goOffline();
+    } else if (how == u"hang-up" || how == u"failed hang-up") {
+        h.f.connection.hangUpResult = how == u"hang-up";
+        Command1_Click(h.f.ctx(), 9, MainActions{});
+        h.f.tick();
+        h.f.goOffline();
+    } else if (how == u"alarm") {
+        h.f.dialogs.answers.append(MessageAnswer::Yes);
+        h.f.tick(31); // past the alarm: the question, answered Yes, hangs up
+    } else if (how == u"program end") {
+        h.f.program->Form_Unload();
+    } else if (how == u"switch") {
+        h.f.goOnline("Zweite");
+    }
+    h.f.tick();
+    const QList<HistorySession> sessions = h.stored();
+    QVERIFY(!sessions.isEmpty());
+    QCOMPARE(sessions.first().ended, expected);
+    if (how == u"switch") {
+        h.f.goOffline();
+        h.f.tick();
+        QCOMPARE(h.stored().size(), 2);
+        QCOMPARE(h.stored().at(1).ended, SessionEnd::Offline);
+    }
+}
+
+void TestHistoryBooking::volumeThroughTheProgram()
+{
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    h.f.connection.interface = QStringLiteral("ppp0");
+    h.counters.counters["ppp0"] = {1000, 500};
+    h.start();
+    h.f.tick();
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.counters.counters["ppp0"] = {5000, 700};
+    h.f.tick();
+    h.counters.counters["ppp0"] = {300, 50}; // reset: counts from zero
+    h.f.tick();
+    h.counters.counters.remove("ppp0"); // gone with the connection
+    h.f.goOffline();
+    h.f.tick();
+
+    // Then a session whose interface cannot be read at all: volume unknown.
+    h.f.connection.interface = QStringLiteral("wwan9");
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.f.goOffline();
+    h.f.tick();
+
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions.at(0).received, std::optional<quint64>(4000 + 300));
+    QCOMPARE(sessions.at(0).sent, std::optional<quint64>(200 + 50));
+    QVERIFY(!sessions.at(1).received);
+    QVERIFY(!sessions.at(1).sent);
+}
+
+void TestHistoryBooking::volumeMeter_data()
+{
+    QTest::addColumn<QList<qint64>>("received"); // per sample; -1: interface gone
+    QTest::addColumn<qint64>("expected");        // -1: unknown
+    QTest::newRow("plain") << QList<qint64>{100, 150, 400} << qint64(300);
+    QTest::newRow("nothing moved") << QList<qint64>{100, 100} << qint64(0);
+    QTest::newRow("counter reset") << QList<qint64>{1000, 1200, 50, 80} << qint64(280);
+    QTest::newRow("gone at the end") << QList<qint64>{10, 60, -1} << qint64(50);
+    QTest::newRow("gone and back") << QList<qint64>{10, 60, -1, 25} << qint64(75);
+    QTest::newRow("absent from the start") << QList<qint64>{-1, 500} << qint64(-1);
+    QTest::newRow("absurd jump") << QList<qint64>{10, 20, qint64(1) << 62} << qint64(10);
+}
+
+void TestHistoryBooking::volumeMeter()
+{
+    QFETCH(QList<qint64>, received);
+    QFETCH(qint64, expected);
+    ScriptedInterfaceCounters counters;
+    VolumeMeter meter(counters);
+    const auto set = [&](qint64 value) {
+        if (value < 0)
+            counters.counters.remove("usb0");
+        else
+            counters.counters["usb0"] = {quint64(value), 0};
+    };
+    set(received.first());
+    meter.start(QStringLiteral("usb0"), 0);
+    for (qsizetype i = 1; i < received.size(); ++i) {
+        set(received.at(i));
+        meter.sample(i);
+    }
+    QCOMPARE(meter.known(), expected >= 0);
+    if (expected >= 0)
+        QCOMPARE(meter.received(), quint64(expected));
+    QCOMPARE(meter.sent(), quint64(0));
+}
+
+void TestHistoryBooking::unwritableHistoryKeepsTheBooking_data()
+{
+    QTest::addColumn<QString>("damage");
+    // Root writes into a read-only file all the same.
+    if (geteuid() != 0)
+        QTest::newRow("read-only file") << "read-only";
+    QTest::newRow("locked by another program") << "locked";
+    QTest::newRow("not a database") << "corrupt";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
+void TestHistoryBooking::unwritableHistoryKeepsTheBooking()
+{
+    QFETCH(QString, damage);
+    QSqlDatabase locker;
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    const QString db = h.f.path("Verlauf.sqlite");
+    if (damage == u"read-only") {
+        {
+            HistoryStore store;
+            QVERIFY(store.open(db, HistoryStore::Mode::ReadWrite));
+        }
+        QFile::remove(db + "-wal");
+        QFile::remove(db + "-shm");
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner));
+    } else if (damage == u"locked") {
+        HistoryStore store;
+        QVERIFY(store.open(db, HistoryStore::Mode::ReadWrite));
+        store.close();
+        locker = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        locker.setDatabaseName(db);
+        QVERIFY(locker.open());
+        QVERIFY(QSqlQuery(locker).exec("BEGIN EXCLUSIVE"));
+    } else if (damage == u"corrupt") {
+        h.f.writeFile("Verlauf.sqlite", QByteArray(8192, 'x'));
+    } else {
+        QVERIFY(QDir(h.f.dir.path()).mkdir("Verlauf.sqlite"));
+    }
+    h.start();
+    for (int session = 0; session < 2; ++session) {
+        h.f.tick();
+        h.f.goOnline("Mobil");
+        h.f.tick();
+        h.f.tick(60);
+        h.f.goOffline();
+        h.f.tick(); // 61 seconds
+    }
+    QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("122"));
+    QCOMPARE(h.f.stored("Mobil", "TotalCosts"), QStringLiteral("2,5"));
+    const QStringList log = h.f.logLines();
+    QCOMPARE(log.size(), 4);
+    QVERIFY(log.at(3).contains("'Mobil' Ende - Dauer: 0:01:01 - Gesamt: 0:02:02"));
+    QCOMPARE(h.problems.size(), 1); // once, however many sessions
+    QVERIFY2(h.problems.first().contains("Verlauf"), qPrintable(h.problems.first()));
+    if (locker.isOpen()) {
+        QSqlQuery(locker).exec("ROLLBACK");
+        locker.close();
+        locker = {};
+        QSqlDatabase::removeDatabase("locker");
+    }
+}
+
+void TestHistoryBooking::logBackfill()
+{
+    const QString log = QStringLiteral(
+        "01.03.2026 09:00:00 Zähler initialisiert für 'Mobil'\r\n"
+        "01.03.2026 09:00:00 Start 'Mobil'\r\n"
+        "01.03.2026 09:30:01 'Mobil' Ende - Dauer: 0:30:01 - Gesamt: 0:30:01\r\n"
+        "02.03.2026 10:00:00 Start 'Mobil'\r\n" // never ended: the program was killed
+        "03.03.2026 08:00:00 Start 'Mobil'\r\n"
+        "03.03.2026 08:00:10 'Mobil' Ende - Dauer: 0:00:10 - Gesamt: 0:30:11\r\n" // a switch:
+        "03.03.2026 08:00:10 Zähler initialisiert für 'Bob's Netz'\r\n"
+        "03.03.2026 08:00:10 Start 'Bob's Netz'\r\n"
+        "03.03.2026 10:00:10 'Bob's Netz' Ende - Dauer: 2:00:00 - Gesamt: 2:00:00\r\n"
+        "03.03.2026 10:00:11 'Andere' Ende - Dauer: 0:00:05 - Gesamt: 0:00:05\r\n" // no start
+        "kaputte Zeile\r\n"
+        "29.03.2026 01:30:00 Start 'Mobil'\n" // over the change to summer time, LF only
+        "29.03.2026 03:30:00 'Mobil' Ende - Dauer: 1:00:00 - Gesamt: 1:30:11\n"
+        "30.03.2026 12:00:00 Start 'Mobil'");
+    const QList<HistorySession> sessions = SessionsFromLog(log);
+    QCOMPARE(sessions.size(), 4);
+    const auto at = [](int d, int h, int m, int s) {
+        return QDateTime(QDate(2026, 3, d), QTime(h, m, s));
+    };
+    QCOMPARE(sessions.at(0).connection, QStringLiteral("Mobil"));
+    QCOMPARE(sessions.at(0).start, at(1, 9, 0, 0));
+    QCOMPARE(sessions.at(0).end, at(1, 9, 30, 1));
+    QCOMPARE(sessions.at(0).seconds, 1801);
+    QCOMPARE(sessions.at(1).start, at(3, 8, 0, 0));
+    QCOMPARE(sessions.at(1).seconds, 10);
+    QCOMPARE(sessions.at(2).connection, QStringLiteral("Bob's Netz"));
+    QCOMPARE(sessions.at(2).seconds, 7200);
+    QCOMPARE(sessions.at(3).seconds, 3600); // the booked length, not the wall-clock difference
+    for (const HistorySession& s : sessions) {
+        QVERIFY(s.imported);
+        QVERIFY(!s.cost);
+        QVERIFY(!s.tariff);
+        QVERIFY(!s.received);
+        QCOMPARE(s.ended, SessionEnd::Unknown);
+    }
+}
+
+void TestHistoryBooking::backfillOnlyIntoEmptyHistory()
+{
+    HistoryFixture h;
+    h.f.writeFile("Application.log",
+                  "01.03.2026 09:00:00 Start 'Mobil'\r\n"
+                  "01.03.2026 09:30:01 'Mobil' Ende - Dauer: 0:30:01 - Gesamt: 0:30:01\r\n");
+    h.start();
+    QCOMPARE(h.stored().size(), 1);
+    QVERIFY(h.stored().first().imported);
+
+    // A second start does not import the same sessions again.
+    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, {});
+    again.open(LogFilePath());
+    QCOMPARE(h.stored().size(), 1);
+    QVERIFY(h.problems.isEmpty());
+}
+
+void TestHistoryBooking::schemaIsVersioned()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Verlauf.sqlite";
+    {
+        HistoryStore store;
+        QVERIFY2(store.open(path, HistoryStore::Mode::ReadWrite), qPrintable(store.errorText()));
+        QVERIFY(store.isEmpty());
+    }
+    // Version and journal mode are in the file for any other reader.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(100);
+    QCOMPARE(header.left(16), QByteArray("SQLite format 3\0", 16));
+    QCOMPARE(quint8(header.at(18)), quint8(2)); // WAL
+    const quint32 userVersion = (quint8(header.at(60)) << 24) | (quint8(header.at(61)) << 16) |
+                                (quint8(header.at(62)) << 8) | quint8(header.at(63));
+    QCOMPARE(userVersion, quint32(HistoryStore::SchemaVersion));
+
+    // A file from a newer program is neither read nor written.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "raw");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("PRAGMA user_version = 7"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("raw");
+    HistoryStore writer;
+    QVERIFY(!writer.open(path, HistoryStore::Mode::ReadWrite));
+    QVERIFY2(writer.errorText().contains("neueren"), qPrintable(writer.errorText()));
+    HistoryStore reader;
+    QVERIFY(!reader.open(path, HistoryStore::Mode::ReadOnly));
+}
+
+QTEST_MAIN(TestHistoryBooking)
+#include "tst_historybooking.moc"

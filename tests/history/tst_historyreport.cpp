@@ -1,0 +1,416 @@
+// Reports of a fixture history: the table, CSV and JSON under German and English locales,
+// the date range, the chart picture and the command-line options.
+#include "history/HistoryChart.h"
+#include "history/HistoryReport.h"
+#include "history/HistoryStore.h"
+#include "history/ReportCommand.h"
+#include "history/ReportFormats.h"
+#include "history/ReportOptions.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <ctime>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+HistorySession booked(const QString& connection, const QDateTime& start, qint64 seconds,
+                      std::optional<double> cost, std::optional<quint64> received = {},
+                      std::optional<quint64> sent = {})
+{
+    HistorySession s;
+    s.connection = connection;
+    s.start = start;
+    s.end = start.addSecs(seconds);
+    s.seconds = seconds;
+    s.cost = cost;
+    if (cost)
+        s.tariff = Tariff{0.6f, 60.0f, 0.05f};
+    else
+        s.imported = true;
+    s.received = received;
+    s.sent = sent;
+    s.ended = cost ? SessionEnd::Offline : SessionEnd::Unknown;
+    return s;
+}
+
+// A program folder with a data file and a history.
+struct Folder {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+    QString folder() const { return dir.path() + u'/'; }
+
+    Folder()
+    {
+        QFile data(path("Tarifwacht.dll"));
+        if (data.open(QIODevice::WriteOnly))
+            data.write("[Connections\\Mobil]\r\nPrevFirstStart=01.01.2026 00:00:00\r\n"
+                       "PrevTotalLen=7200\r\nPrevTotalCosts=2,5\r\n"
+                       "FirstStart=01.02.2026 08:00:00\r\nTotalLen=5530\r\n"
+                       "TotalCosts=4,3\r\nLastStart=(nie)\r\n");
+        HistoryStore store;
+        if (!store.open(path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite))
+            return;
+        store.addAll({
+            booked("Mobil", at(2026, 1, 20, 10, 0, 0), 1800, std::nullopt),
+            booked("Mobil", at(2026, 2, 28, 23, 59, 59), 61, 1.25, 1500000, 20000),
+            booked("Mobil", at(2026, 3, 1, 0, 0, 0), 3600, 36.05, 250000000, 3000000),
+            booked("Mobil", at(2026, 3, 29, 1, 59, 59), 60, 0.65),
+            booked("Mobil", at(2026, 3, 29, 3, 0, 0), 7, 0.65, 900, 100),
+            booked("Büro; \"DSL\"", at(2026, 3, 2, 9, 0, 0), 125, 0.1),
+        });
+    }
+};
+
+void pinLocale(const char* cName, QLocale locale)
+{
+    QLocale::setDefault(locale);
+    QVERIFY2(std::setlocale(LC_ALL, cName), cName);
+}
+
+HistoryReport readReport(const Folder& f, const QStringList& arguments)
+{
+    const ParsedArguments parsed = ParseReportArguments(arguments);
+    HistoryStore store;
+    store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadOnly);
+    return ReadHistoryReport(parsed.options, f.path("Tarifwacht.dll"), store);
+}
+
+} // namespace
+
+class TestHistoryReport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void table_data();
+    void table();
+    void csv_data();
+    void csv();
+    void json();
+    void sessionList();
+    void range_data();
+    void range();
+    void chartPicture();
+    void options_data();
+    void options();
+    void unknownConnection();
+};
+
+void TestHistoryReport::initTestCase()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+void TestHistoryReport::cleanup()
+{
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+void TestHistoryReport::table_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("expected");
+    const QString common =
+        QStringLiteral("Mobil\n"
+                       "  Laufende Periode seit 01.02.2026 08:00:00: 1:32:10 h, Kosten %2\n"
+                       "  Vorige Periode seit 01.01.2026 00:00:00: 2:00:00 h, Kosten %3\n"
+                       "\n"
+                       "  Monat         Sitzungen     Zeit  Kosten  Empfangen  Gesendet\n"
+                       "  Januar 2026           1  0:30:00      –*          –         –\n"
+                       "  Februar 2026          1  0:01:01    %4     %5   %6\n"
+                       "  März 2026             3  1:01:07   %7   %8    %9\n"
+                       "\n"
+                       "Büro; \"DSL\"\n"
+                       "\n"
+                       "  Monat      Sitzungen     Zeit  Kosten  Empfangen  Gesendet\n"
+                       "  März 2026          1  0:02:05    %1          –         –\n"
+                       "\n"
+                       "* ohne Preis: Sitzungen aus Application.log, deren Tarif unbekannt ist.\n");
+    QTest::newRow("German") << true
+                            << common.arg("0,10", "4,30", "2,50", "1,25", "1,5 MB", "20,0 kB",
+                                          "37,35", "250,0 MB", "3,0 MB");
+    QTest::newRow("English") << false
+                             << common.arg("0.10", "4.30", "2.50", "1.25", "1.5 MB", "20.0 kB",
+                                           "37.35", "250.0 MB", "3.0 MB");
+}
+
+void TestHistoryReport::table()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, expected);
+    if (german)
+        pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    else
+        pinLocale("C.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates));
+    Folder f;
+    const QString text = ReportAsTable(readReport(f, {"--bericht"}), QLocale());
+    QCOMPARE(text.split(u'\n'), expected.split(u'\n'));
+}
+
+void TestHistoryReport::csv_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList german{
+        "Verbindung;Art;Zeitraum;Sitzungen;Sekunden;Kosten;Ohne Preis;Empfangen;Gesendet",
+        "Mobil;Periode;2026-02-01T08:00:00;;5530;4,30;;;",
+        "Mobil;Vorperiode;2026-01-01T00:00:00;;7200;2,50;;;",
+        "Mobil;Monat;2026-01;1;1800;;1;;",
+        "Mobil;Monat;2026-02;1;61;1,25;0;1500000;20000",
+        "Mobil;Monat;2026-03;3;3667;37,35;0;250000900;3000100",
+        "\"Büro; \"\"DSL\"\"\";Monat;2026-03;1;125;0,10;0;;",
+    };
+    QTest::newRow("German") << true << QStringList{"--format", "csv"} << german;
+    QStringList english = german;
+    for (QString& line : english) {
+        line.replace(u',', u'.');
+        line.replace(u';', u',');
+    }
+    english[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,0.10,0,,";
+    QTest::newRow("English") << false << QStringList{"--format=csv"} << english;
+
+    QStringList pipes = german;
+    for (QString& line : pipes)
+        line.replace(u';', u'|');
+    pipes[6] = "\"Büro; \"\"DSL\"\"\"|Monat|2026-03|1|125|0,10|0||";
+    QTest::newRow("German, chosen separator")
+        << true << QStringList{"--format", "csv", "--trennzeichen", "|"} << pipes;
+
+    // A comma as separator under German: decimal commas must be quoted.
+    QStringList commas = german;
+    for (QString& line : commas) {
+        QStringList fields = line.split(u';');
+        line.clear();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QString field = fields.at(i);
+            if (field.contains(u',') && !field.startsWith(u'"'))
+                field = u'"' + field + u'"';
+            line += (i ? QStringLiteral(",") : QString()) + field;
+        }
+    }
+    commas[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,\"0,10\",0,,";
+    QTest::newRow("German, comma separator")
+        << true << QStringList{"--format", "csv", "--trennzeichen", ","} << commas;
+}
+
+void TestHistoryReport::csv()
+{
+    QFETCH(bool, german);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    if (german)
+        pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    else
+        pinLocale("C.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates));
+    Folder f;
+    const ParsedArguments parsed = ParseReportArguments(arguments);
+    QVERIFY(parsed.error.isEmpty());
+    const QString text = ReportAsCsv(readReport(f, arguments), QLocale(), parsed.options.separator);
+    QVERIFY(text.endsWith("\r\n"));
+    QCOMPARE(text.chopped(2).split("\r\n"), expected);
+}
+
+void TestHistoryReport::json()
+{
+    // The numbers of JSON do not follow the locale.
+    pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    Folder f;
+    QJsonParseError error;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(ReportAsJson(readReport(f, {"--format", "json"})), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray connections = doc.object().value("verbindungen").toArray();
+    QCOMPARE(connections.size(), 2);
+    const QJsonObject mobil = connections.at(0).toObject();
+    QCOMPARE(mobil.value("name").toString(), QStringLiteral("Mobil"));
+    QCOMPARE(mobil.value("periode").toObject().value("kosten").toDouble(), 4.3);
+    QCOMPARE(mobil.value("periode").toObject().value("sekunden").toInteger(), 5530);
+    QCOMPARE(mobil.value("vorperiode").toObject().value("beginn").toString(),
+             QStringLiteral("2026-01-01T00:00:00"));
+    const QJsonArray months = mobil.value("monate").toArray();
+    QCOMPARE(months.size(), 3);
+    QVERIFY(months.at(0).toObject().value("kosten").isNull()); // imported: no price
+    QCOMPARE(months.at(0).toObject().value("ohne_preis").toInteger(), 1);
+    QVERIFY(months.at(0).toObject().value("empfangen").isNull());
+    QCOMPARE(months.at(2).toObject().value("monat").toString(), QStringLiteral("2026-03"));
+    QCOMPARE(months.at(2).toObject().value("kosten").toDouble(), 37.35);
+    QCOMPARE(months.at(2).toObject().value("empfangen").toInteger(), 250000900);
+    QVERIFY(ReportAsJson(readReport(f, {"--format", "json"})).contains("\"kosten\": 37.35"));
+
+    const QJsonDocument days =
+        QJsonDocument::fromJson(ReportAsJson(readReport(f, {"--format", "json", "--tage"})));
+    const QJsonArray dayList =
+        days.object().value("verbindungen").toArray().at(0).toObject().value("tage").toArray();
+    QCOMPARE(dayList.size(), 4);
+    QCOMPARE(dayList.at(3).toObject().value("tag").toString(), QStringLiteral("2026-03-29"));
+    QCOMPARE(dayList.at(3).toObject().value("sitzungen").toInteger(), 2);
+}
+
+void TestHistoryReport::sessionList()
+{
+    pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    Folder f;
+    const HistoryReport report = readReport(f, {"--sitzungen", "--verbindung", "Mobil"});
+    QCOMPARE(report.sessions.size(), 5);
+    const QStringList csv =
+        ReportAsCsv(readReport(f, {"--sitzungen", "--format", "csv", "--von", "2026-03-29"}),
+                    QLocale(), std::nullopt)
+            .split("\r\n");
+    QCOMPARE(csv.at(0), QStringLiteral("Verbindung;Beginn;Ende;Sekunden;Kosten;Preis pro Minute;"
+                                       "Sekunden pro Takt;Preis pro Einwahl;Empfangen;Gesendet;"
+                                       "Ende durch;Importiert"));
+    // Either side of the change to summer time, with the offset of each.
+    QCOMPARE(csv.at(1), QStringLiteral("Mobil;2026-03-29T01:59:59+01:00;2026-03-29T03:00:59+02:00;"
+                                       "60;0,65;0,6;60;0,05;;;offline;0"));
+    QCOMPARE(csv.at(2), QStringLiteral("Mobil;2026-03-29T03:00:00+02:00;2026-03-29T03:00:07+02:00;"
+                                       "7;0,65;0,6;60;0,05;900;100;offline;0"));
+    const QString table = ReportAsTable(readReport(f, {"--sitzungen"}), QLocale());
+    QVERIFY(table.startsWith("Verbindung"));
+    QVERIFY(table.contains("20.01.2026 10:00:00"));
+    QVERIFY(table.contains("(aus dem Protokoll)"));
+    QVERIFY(table.contains("Verbindung getrennt"));
+}
+
+void TestHistoryReport::range_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("starts"); // the sessions of Mobil the range takes
+    QTest::newRow("up to the end of February")
+        << QStringList{"--bis", "2026-02-28"}
+        << QStringList{"2026-01-20T10:00:00", "2026-02-28T23:59:59"};
+    QTest::newRow("from the first of March")
+        << QStringList{"--von", "01.03.2026", "--bis", "2026-03-01"}
+        << QStringList{"2026-03-01T00:00:00"};
+    QTest::newRow("the day clocks go forward")
+        << QStringList{"--von", "2026-03-29", "--bis", "2026-03-29"}
+        << QStringList{"2026-03-29T01:59:59", "2026-03-29T03:00:00"};
+    QTest::newRow("the day before it")
+        << QStringList{"--von", "2026-03-28", "--bis", "2026-03-28"} << QStringList{};
+    QTest::newRow("from the day after") << QStringList{"--von", "2026-03-30"} << QStringList{};
+}
+
+void TestHistoryReport::range()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, starts);
+    Folder f;
+    const HistoryReport report =
+        readReport(f, QStringList{"--sitzungen", "--verbindung", "Mobil"} + arguments);
+    QStringList got;
+    for (const HistorySession& s : report.sessions)
+        got << s.start.toString(Qt::ISODate);
+    QCOMPARE(got, starts);
+}
+
+void TestHistoryReport::chartPicture()
+{
+    Folder f;
+    const QString png = f.path("verlauf.png");
+    QCOMPARE(RunReport(ParseReportArguments({"--bild", png}).options, f.folder(), stdout, stderr),
+             0);
+    QImage image(png);
+    QCOMPARE(image.size(), QSize(960, 540));
+    // Not blank: both bar colours and text are on it.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y) & 0xffffff);
+    QVERIFY(colours.contains(qRgb(0x2b, 0x6c, 0xb0) & 0xffffff));
+    QVERIFY(colours.contains(qRgb(0xe0, 0x8a, 0x1e) & 0xffffff));
+    QVERIFY(colours.size() > 10);
+
+    // Per day: one bar pair for every day from the first to the last, empty days included.
+    const QList<ChartBar> bars = ChartBars({{"Mobil", "2026-02-27", 1, 60, 1.0, 1, 0, 0, 0},
+                                            {"Mobil", "2026-03-02", 1, 60, 2.0, 1, 0, 0, 0}},
+                                           true);
+    QCOMPARE(bars.size(), 4);
+    QCOMPARE(bars.at(2).bucket, QStringLiteral("2026-03-01"));
+    QCOMPARE(bars.at(2).cost, 0.0);
+
+    QCOMPARE(RunReport(ParseReportArguments({"--bild", f.path("kein/Ordner/x.png")}).options,
+                       f.folder(), stdout, stderr),
+             1);
+}
+
+void TestHistoryReport::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // part of it; empty: accepted
+    QTest::addColumn<int>("mode");
+    const int program = int(ReportOptions::Mode::Program);
+    const int report = int(ReportOptions::Mode::Report);
+    const int window = int(ReportOptions::Mode::Window);
+    QTest::newRow("none") << QStringList{} << "" << program;
+    QTest::newRow("autostart") << QStringList{"/AUTOSTART"} << "" << program;
+    QTest::newRow("report") << QStringList{"--bericht"} << "" << report;
+    QTest::newRow("format alone") << QStringList{"--format", "json"} << "" << report;
+    QTest::newRow("window") << QStringList{"--verlauf"} << "" << window;
+    QTest::newRow("image by day") << QStringList{"--bild", "a.png", "--tage"} << "" << report;
+    QTest::newRow("unknown") << QStringList{"--berricht"} << "Unbekannte Option „--berricht“"
+                             << program;
+    QTest::newRow("stray word") << QStringList{"--bericht", "Mobil"} << "Unbekannte Option"
+                                << program;
+    QTest::newRow("format xml") << QStringList{"--format", "xml"} << "Unbekanntes Format „xml“"
+                                << program;
+    QTest::newRow("format missing") << QStringList{"--bericht", "--format"}
+                                    << "Die Option --format braucht einen Wert." << program;
+    QTest::newRow("bad date") << QStringList{"--von", "31.02.2026"}
+                              << "Ungültiges Datum „31.02.2026“ für --von" << program;
+    QTest::newRow("reversed range") << QStringList{"--von", "2026-03-02", "--bis", "2026-03-01"}
+                                    << "--von liegt nach --bis" << program;
+    QTest::newRow("long separator") << QStringList{"--format", "csv", "--trennzeichen", ";;"}
+                                    << "Ungeeignetes Trennzeichen" << program;
+    QTest::newRow("separator without csv")
+        << QStringList{"--trennzeichen", ";"} << "nur für --format csv" << program;
+    QTest::newRow("window and report")
+        << QStringList{"--verlauf", "--bericht"} << "--verlauf" << program;
+    QTest::newRow("value on a switch")
+        << QStringList{"--bericht=ja"} << "nimmt keinen Wert" << program;
+}
+
+void TestHistoryReport::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(int, mode);
+    const ParsedArguments parsed = ParseReportArguments(arguments);
+    if (error.isEmpty()) {
+        QCOMPARE(parsed.error, QString());
+        QCOMPARE(int(parsed.options.mode), mode);
+    } else {
+        QVERIFY2(parsed.error.contains(error), qPrintable(parsed.error));
+    }
+}
+
+void TestHistoryReport::unknownConnection()
+{
+    Folder f;
+    std::FILE* err = std::tmpfile();
+    QVERIFY(err);
+    QCOMPARE(RunReport(ParseReportArguments({"--bericht", "--verbindung", "Nirgends"}).options,
+                       f.folder(), stdout, err),
+             2);
+    std::rewind(err);
+    char buffer[512] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, err);
+    std::fclose(err);
+    QVERIFY(QString::fromUtf8(buffer, qsizetype(n)).contains("„Nirgends“"));
+}
+
+QTEST_MAIN(TestHistoryReport)
+#include "tst_historyreport.moc"
