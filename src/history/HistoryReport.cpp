@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 PeriodFigures readPeriod(const QString& file, const QString& section, const QString& prefix)
@@ -62,36 +64,72 @@ HistoryReport ReadHistoryReport(const ReportOptions& options, const QString& dat
     HistoryReport report;
     report.days = options.days;
     report.listSessions = options.sessions;
-    const HistoryStore::Filter filter = ReportFilter(options);
+    // The connection is matched here, by the data file's rule, not by the store's equality.
+    HistoryStore::Filter filter = ReportFilter(options);
+    filter.connection.clear();
 
     QList<HistoryStore::Sum> sums;
     QStringList historyNames;
     if (store.isOpen()) {
-        if (options.sessions)
-            report.sessions = store.sessions(filter);
-        else
+        if (options.sessions) {
+            for (const HistorySession& session : store.sessions(filter)) {
+                if (options.connection.isEmpty() ||
+                    SameProfileName(session.connection, options.connection))
+                    report.sessions << session;
+            }
+        } else {
             sums = store.sums(filter, options.days ? HistoryStore::Grouping::Day
                                                    : HistoryStore::Grouping::Month);
+        }
         historyNames = store.connections();
     } else {
         report.historyProblem = store.errorText();
     }
 
-    QStringList names = DataFileConnections(dataFilePath);
+    // One connection is one record of the data file: names that the data file takes for the
+    // same (letter case, trailing blanks) are reported together, under the record's name.
+    QStringList names;
+    const auto addName = [&names](const QString& name) {
+        for (const QString& known : names)
+            if (SameProfileName(known, name))
+                return;
+        names << name;
+    };
+    for (const QString& name : DataFileConnections(dataFilePath))
+        addName(name);
     for (const QString& name : historyNames)
-        if (!names.contains(name))
-            names << name;
+        addName(name);
     for (const QString& name : names) {
-        if (!options.connection.isEmpty() && name != options.connection)
+        if (!options.connection.isEmpty() && !SameProfileName(name, options.connection))
             continue;
         ConnectionReport connection;
         connection.name = name;
         const QString section = QStringLiteral("Connections\\") + name;
         connection.current = readPeriod(dataFilePath, section, {});
         connection.previous = readPeriod(dataFilePath, section, QStringLiteral("Prev"));
-        for (const HistoryStore::Sum& sum : sums)
-            if (sum.connection == name)
+        for (const HistoryStore::Sum& sum : sums) {
+            if (!SameProfileName(sum.connection, name))
+                continue;
+            auto same =
+                std::find_if(connection.buckets.begin(), connection.buckets.end(),
+                             [&sum](const HistoryStore::Sum& b) { return b.bucket == sum.bucket; });
+            if (same == connection.buckets.end()) {
                 connection.buckets << sum;
+                connection.buckets.last().connection = name;
+                continue;
+            }
+            same->sessions += sum.sessions;
+            same->seconds += sum.seconds;
+            same->cost += sum.cost;
+            same->costedSessions += sum.costedSessions;
+            same->received += sum.received;
+            same->sent += sum.sent;
+            same->measuredSessions += sum.measuredSessions;
+        }
+        std::sort(connection.buckets.begin(), connection.buckets.end(),
+                  [](const HistoryStore::Sum& a, const HistoryStore::Sum& b) {
+                      return a.bucket < b.bucket;
+                  });
         report.connections << connection;
     }
     return report;

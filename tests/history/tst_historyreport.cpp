@@ -106,6 +106,7 @@ private slots:
     void options_data();
     void options();
     void unknownConnection();
+    void namesOfOneRecord();
 };
 
 void TestHistoryReport::initTestCase()
@@ -410,6 +411,35 @@ void TestHistoryReport::unknownConnection()
     const size_t n = std::fread(buffer, 1, sizeof buffer - 1, err);
     std::fclose(err);
     QVERIFY(QString::fromUtf8(buffer, qsizetype(n)).contains("„Nirgends“"));
+}
+
+// Names that the data file takes for one record ("MOBIL " and "Mobil") are one connection in
+// the report too: one entry, its sessions summed per month, found by either spelling.
+void TestHistoryReport::namesOfOneRecord()
+{
+    Folder f;
+    {
+        HistoryStore store;
+        QVERIFY(store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite));
+        store.addAll({booked("MOBIL ", at(2026, 3, 10, 12, 0, 0), 60, 0.65)});
+    }
+    for (const QString& asked : {QString(), QStringLiteral("mobil")}) {
+        QStringList arguments{"--bericht"};
+        if (!asked.isEmpty())
+            arguments << "--verbindung" << asked;
+        const HistoryReport report = readReport(f, arguments);
+        qsizetype mobil = 0;
+        for (const ConnectionReport& c : report.connections) {
+            if (c.name.trimmed().compare(u"mobil", Qt::CaseInsensitive) != 0)
+                continue;
+            ++mobil;
+            QCOMPARE(c.name, QStringLiteral("Mobil"));
+            QCOMPARE(c.buckets.size(), 3);
+            QCOMPARE(c.buckets.last().sessions, 4);
+            QCOMPARE(c.buckets.last().seconds, 3600 + 60 + 7 + 60);
+        }
+        QCOMPARE(mobil, 1);
+    }
 }
 
 QTEST_MAIN(TestHistoryReport)
