@@ -6,6 +6,7 @@
 #include "history/ReportCommand.h"
 #include "history/ReportFormats.h"
 #include "history/ReportOptions.h"
+#include "support/PinnedLocale.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -72,12 +73,6 @@ struct Folder {
         });
     }
 };
-
-void pinLocale(const char* cName, QLocale locale)
-{
-    QLocale::setDefault(locale);
-    QVERIFY2(std::setlocale(LC_ALL, cName), cName);
-}
 
 HistoryReport readReport(const Folder& f, const QStringList& arguments)
 {
@@ -153,10 +148,8 @@ void TestHistoryReport::table()
 {
     QFETCH(bool, german);
     QFETCH(QString, expected);
-    if (german)
-        pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
-    else
-        pinLocale("C.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates));
+    const PinnedLocale pinned(german ? PinnedLocale::german()
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
     Folder f;
     const QString text = ReportAsTable(readReport(f, {"--bericht"}), QLocale());
     QCOMPARE(text.split(u'\n'), expected.split(u'\n'));
@@ -214,10 +207,8 @@ void TestHistoryReport::csv()
     QFETCH(bool, german);
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expected);
-    if (german)
-        pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
-    else
-        pinLocale("C.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates));
+    const PinnedLocale pinned(german ? PinnedLocale::german()
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
     Folder f;
     const ParsedArguments parsed = ParseReportArguments(arguments);
     QVERIFY(parsed.error.isEmpty());
@@ -229,7 +220,7 @@ void TestHistoryReport::csv()
 void TestHistoryReport::json()
 {
     // The numbers of JSON do not follow the locale.
-    pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    const PinnedLocale pinned(PinnedLocale::german());
     Folder f;
     QJsonParseError error;
     const QJsonDocument doc =
@@ -264,7 +255,7 @@ void TestHistoryReport::json()
 
 void TestHistoryReport::sessionList()
 {
-    pinLocale("de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany));
+    const PinnedLocale pinned(PinnedLocale::german());
     Folder f;
     const HistoryReport report = readReport(f, {"--sitzungen", "--verbindung", "Mobil"});
     QCOMPARE(report.sessions.size(), 5);
