@@ -26,11 +26,18 @@ wait_for() { # tries a command for up to $1 tenths of a second
     return 1
 }
 
+# xvfb-run may hand over before the server takes clients.
+wait_for 100 sh -c 'xdpyinfo >/dev/null 2>&1' || fail "the X server does not answer on $DISPLAY"
+
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-wait_for 300 sh -c 'xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE' ||
+start_wm() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    wait_for 300 sh -c 'xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE'
+}
+# A window manager that could not yet open the display gets one more start.
+start_wm || start_wm ||
     fail "the window manager does not offer the above state: $(cat "$work/openbox.log")"
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
