@@ -2,7 +2,10 @@
 // next to the physical floor: reading the data file and replacing it atomically and durably,
 // as every session start and end must at least do once.
 //
-//   bench_accounting [FOLDER]   (the files go to a temporary folder inside FOLDER; default /tmp)
+//   bench_accounting [FOLDER [CONNECTIONS...]]
+//
+// The files go to a temporary folder inside FOLDER (default /tmp); CONNECTIONS are the sizes of
+// data file to measure (default 10 100 1000 10000), so that a profiler can be run on one.
 #include "FakeView.h"
 #include "ProgramEnded.h"
 
@@ -86,7 +89,9 @@ void benchSessions(int connections)
     std::vector<double> starts, ends;
     QElapsedTimer timer;
     for (int round = 0; round < 15; ++round) {
-        connection.name = QStringLiteral("Anbieter %1").arg((round * 7) % connections);
+        // From the first record of the file to the last: a lookup or a search of the list
+        // must not be quick only for the first ones.
+        connection.name = QStringLiteral("Anbieter %1").arg((connections - 1) * round / 14);
         clock.advance(1);
         timer.start();
         program.tickTimer().Tick_Timer();
@@ -139,8 +144,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     s_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     std::printf("data file in %s\n", qPrintable(s_folder));
-    for (int connections : {10, 100, 1000, 10000})
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(QByteArray(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {10, 100, 1000, 10000};
+    for (int connections : sizes)
         benchSessions(connections);
-    benchLogAppend();
+    if (argc <= 2)
+        benchLogAppend();
     return 0;
 }

@@ -32,6 +32,11 @@ bool SameConnection(const QString& a, const QString& b)
     return SameProfileName(ConnectionSection(a), ConnectionSection(b));
 }
 
+qsizetype IndexOfConnection(const QStringList& names, const QString& connection)
+{
+    return IndexOfSameProfileName(names, ConnectionSection(QString()), connection);
+}
+
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,
                             const QString& connection)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@ QString ConnectionSection(const QString& connection);
 // Whether two connection names share one record: the data file's rule (letter case and
 // blanks or tabs at the end do not count) is the one rule of sameness everywhere.
 bool SameConnection(const QString& a, const QString& b);
+
+// The index of the first of names that shares connection's record, or -1.
+qsizetype IndexOfConnection(const QStringList& names, const QString& connection);
 
 // A key of a connection's record; an empty connection means the one being monitored.
 QString ReadConnectionValue(Context& ctx, const QString& key, const QString& defaultValue,

@@ -28,6 +28,11 @@ QString ProfileSafeValue(const QString& value);
 // which ignores letter case and the blanks and tabs around the name.
 bool SameProfileName(const QString& a, const QString& b);
 
+// The index of the first of names for which SameProfileName(prefix + it, prefix + name) holds,
+// or -1; without a string made per name, for lists of thousands.
+qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix,
+                                 const QString& name);
+
 // The value of key in section of file, or defaultValue when the file, the section or the key
 // does not exist or the file cannot be read. At most 32,766 characters are returned.
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,

@@ -54,12 +54,9 @@ void FillConnectionList(Context& ctx)
 
     const QString& current = ctx.state.CurrentConnection;
     if (!current.isEmpty()) {
-        for (int i = 0; i < view.connectionCount(); ++i) {
-            if (SameConnection(view.connectionText(i), current)) {
-                SelectConnection(ctx, i);
-                return;
-            }
-        }
+        // The list holds the names as given.
+        if (const qsizetype i = IndexOfConnection(names, current); i >= 0)
+            SelectConnection(ctx, int(i));
         return;
     }
     if (view.connectionCount() > 0)

@@ -33,6 +33,18 @@ bool setModified(const QString& path, timespec when)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 timespec modified(const QString& path)
 {
     struct stat info {};
@@ -51,6 +63,9 @@ private slots:
     void changedBehindTheCache_data();
     void changedBehindTheCache();
     void ownWritesAreReadBack();
+    void changedAfterOwnWrite_data();
+    void changedAfterOwnWrite();
+    void writesInOneReplacement();
 };
 
 void TestProfileCache::changedBehindTheCache_data()
@@ -138,6 +153,97 @@ void TestProfileCache::ownWritesAreReadBack()
     QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Zweit"});
     QCOMPARE(ReadProfileString("Connections\\Büro", "TotalLen", "none", path), "none");
     QCOMPARE(ReadProfileString("Connections\\Zweit", "LastLen", "", path), "61");
+}
+
+void TestProfileCache::changedAfterOwnWrite_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::newRow("same size, new content, at once") << false;
+    QTest::newRow("replaced by rename, at once") << true;
+}
+
+// The parse a write keeps is only good while nobody else touches the file, even within the
+// same tick of the clock that stamps it.
+void TestProfileCache::changedAfterOwnWrite()
+{
+    QFETCH(bool, renamed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Tarifwacht.dll");
+    QVERIFY(writeFile(path, Before));
+    QVERIFY(WriteProfileString("Connections\\Alt", QStringLiteral("TotalLen"),
+                               QStringLiteral("300"), path));
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "", path), "300");
+
+    const QByteArray after = "[Connections\\Neu]\r\nTotalLen=400\r\n";
+    QCOMPARE(after.size(), contents(path).size());
+    if (renamed) {
+        const QString other = dir.filePath("other");
+        QVERIFY(writeFile(other, after));
+        QVERIFY(setModified(other, modified(path)));
+        QVERIFY(::rename(QFile::encodeName(other).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    } else {
+        const timespec stamp = modified(path);
+        QVERIFY(writeInPlace(path, after));
+        QVERIFY(setModified(path, stamp));
+    }
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path), "gone");
+    QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path), "400");
+    QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Neu"});
+}
+
+// A list of writes changes one copy of the file: the result must be the one the writes give
+// one by one, and the kept parse must read it as a fresh parse does.
+void TestProfileCache::writesInOneReplacement()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString together = dir.filePath("together.dll");
+    const QString oneByOne = dir.filePath("one-by-one.dll");
+    const QString fresh = dir.filePath("fresh.dll");
+    // In Windows-1252, which a later write turns into UTF-8.
+    const QByteArray start = "[Connections\\A]\r\nTotalLen=1\r\n  LastLen = 2\r\n\r\n"
+                             "[Connections\\M\xFCller]\r\nTotalLen=3\r\n; note\r\n"
+                             "[Connections\\C]\r\nx=1";
+    QVERIFY(writeFile(together, start));
+    QVERIFY(writeFile(oneByOne, start));
+
+    const QString a = "Connections\\A";
+    const QString m = QStringLiteral("Connections\\M\u00FCller");
+    const QString c = "Connections\\C";
+    const std::vector<ProfileWrite> writes = {
+        {m, "TotalLen", "30"},
+        {a, "LastLen", "20"},
+        {"connections\\a ", "TOTALLEN", "10"},
+        {m, "TotalLen", "300"},   // the same key again
+        {a, "TotalCosts", "1,5"}, // a new key while values wait
+        {c, "x", "2"},            // the last line, without a line end
+        {"Connections\\D", "TotalLen", "0"},
+        {m, "Gone", std::nullopt},              // a key that is not there
+        {a, "LastLen", std::nullopt},           // a key that is
+        {c, "y", QStringLiteral("\u03A9mega")}, // beyond Windows-1252
+        {m, "TotalLen", "301"},
+        {"Connections\\D", std::nullopt, std::nullopt},
+        {c, "x", "3"},
+    };
+    QVERIFY(WriteProfileStrings(together, writes));
+    for (const ProfileWrite& write : writes)
+        QVERIFY(WriteProfileString(write.section, write.key, write.value, oneByOne));
+    QCOMPARE(contents(together), contents(oneByOne));
+
+    QVERIFY(writeFile(fresh, contents(together)));
+    const QStringList names = ProfileSectionNames("Connections\\", together);
+    QCOMPARE(names, ProfileSectionNames("Connections\\", fresh));
+    QCOMPARE(names, (QStringList{"A", QStringLiteral("M\u00FCller"), "C"}));
+    for (const QString& name : names) {
+        for (const char* key : {"TotalLen", "LastLen", "TotalCosts", "x", "y"}) {
+            QCOMPARE(ReadProfileString("Connections\\" + name, key, "-", together),
+                     ReadProfileString("Connections\\" + name, key, "-", fresh));
+        }
+    }
+    QCOMPARE(ReadProfileString(m, "TotalLen", "", together), "301");
+    QCOMPARE(ReadProfileString(c, "y", "", together), QStringLiteral("\u03A9mega"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileCache)

@@ -86,6 +86,8 @@ private slots:
     void cp1252();
     void sameName_data();
     void sameName();
+    void indexOfSameName_data();
+    void indexOfSameName();
     void cp1252Unmappable();
 
 private:
@@ -651,6 +653,42 @@ void TestProfileFile::sameName()
     // The rule is the file's: a value written under one name is read under the other.
     QVERIFY(WriteProfileString(a, "k", "v", m_path));
     QCOMPARE(ReadProfileString(b, "k", "-", m_path), same ? "v" : "-");
+}
+
+void TestProfileFile::indexOfSameName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    const QStringList plain = {"Arcor", "T-Online", "T-Online 2", "Freenet"};
+    QTest::newRow("exact") << plain << "T-Online" << 1;
+    QTest::newRow("letter case") << plain << "t-ONLINE" << 1;
+    QTest::newRow("none") << plain << "AOL" << -1;
+    QTest::newRow("trailing blanks and tabs of either") << QStringList{"A", "B \t"} << "b\t " << 1;
+    QTest::newRow("control characters at the end are blanks")
+        << QStringList{"A", "B\r"} << "B" << 1;
+    QTest::newRow("a leading blank counts") << QStringList{" B", "B"} << "B" << 1;
+    QTest::newRow("mapped like written names") << QStringList{"x", "a)b"} << "A]B" << 1;
+    QTest::newRow("first of the same") << QStringList{"x", "a", "A "} << "A" << 1;
+    QTest::newRow("empty name and a blank one") << QStringList{"x", " "} << "" << 1;
+    QTest::newRow("case beyond ASCII") << QStringList{"Arger", u"ärger"_s} << u"ÄRGER"_s << 1;
+    QTest::newRow("a name that folds onto ASCII")
+        << QStringList{"x", "kabel"} << u"\u212Aabel"_s << 1;
+    QTest::newRow("outside ASCII against ASCII names") << plain << u"Frëenet"_s << -1;
+}
+
+void TestProfileFile::indexOfSameName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    const QString prefix = "Connections\\";
+    QCOMPARE(IndexOfSameProfileName(names, prefix, name), index);
+    // The quick search follows the rule itself.
+    int first = -1;
+    for (int i = 0; i < names.size() && first < 0; ++i)
+        first = SameProfileName(prefix + names[i], prefix + name) ? i : -1;
+    QCOMPARE(first, index);
 }
 
 void TestProfileFile::cp1252Unmappable()

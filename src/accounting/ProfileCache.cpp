@@ -1,0 +1,190 @@
+#include "accounting/ProfileCache.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor that closes itself.
+class OpenFile {
+public:
+    explicit OpenFile(const QByteArray& path) : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Up to size bytes from the file's position on; fewer only at its end. -1 on an error.
+qsizetype readSome(int fd, char* into, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, into + done, std::size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// The whole file from its start; a file that grew since its size was taken is read whole.
+bool readAll(int fd, qsizetype sizeHint, QByteArray* bytes)
+{
+    bytes->resize(sizeHint + 1);
+    qsizetype done = 0;
+    for (;;) {
+        const qsizetype got = readSome(fd, bytes->data() + done, bytes->size() - done);
+        if (got < 0)
+            return false;
+        done += got;
+        if (done < bytes->size())
+            break;
+        bytes->resize(done + 65536);
+    }
+    bytes->truncate(done);
+    return true;
+}
+
+// Whether the file from its start holds exactly these bytes; compared piece by piece, so that
+// a check of an unchanged file costs no copy of it.
+bool holds(int fd, const QByteArray& bytes)
+{
+    char piece[65536];
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype got = readSome(fd, piece, sizeof piece);
+        if (got < 0 || got > bytes.size() - pos ||
+            std::memcmp(piece, bytes.constData() + pos, std::size_t(got)) != 0)
+            return false;
+        pos += got;
+        if (got < qsizetype(sizeof piece))
+            return pos == bytes.size();
+    }
+}
+
+} // namespace
+
+ProfileCache& ProfileCache::instance()
+{
+    static ProfileCache cache;
+    return cache;
+}
+
+qint64 ProfileCache::stampClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+ProfileCache::Identity ProfileCache::identityOf(const struct stat& info)
+{
+    return {info.st_dev, info.st_ino, info.st_size,
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// Whether a change after the bytes were taken at checkedAtNs could have left the identity as
+// it was: a change made while the stamp clock still shows the version's time gets the same
+// stamp. File systems that stamp whole seconds (or two) need that much to pass.
+bool ProfileCache::mayChangeUnseen(const Identity& identity, qint64 checkedAtNs)
+{
+    const bool wholeSeconds = identity.modifiedNs % 1000000000 == 0;
+    return wholeSeconds ? identity.modifiedNs + 2'000'000'000 > checkedAtNs
+                        : identity.modifiedNs >= checkedAtNs;
+}
+
+std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        forget(path);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::make_shared<const ProfileParse>();
+        return nullptr;
+    }
+    Entry* entry = find(path);
+    if (entry && entry->identity == identityOf(info) &&
+        !mayChangeUnseen(entry->identity, entry->checkedAtNs))
+        return entry->profile;
+
+    const qint64 checkedAt = stampClockNs();
+    const OpenFile file(native);
+    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        forget(path);
+        return nullptr;
+    }
+    const Identity identity = identityOf(info);
+    if (entry && entry->identity == identity) {
+        if (holds(file.fd(), entry->profile->bytes())) {
+            entry->checkedAtNs = checkedAt;
+            return entry->profile;
+        }
+        if (::lseek(file.fd(), 0, SEEK_SET) != 0) {
+            forget(path);
+            return nullptr;
+        }
+    }
+    QByteArray bytes;
+    if (!readAll(file.fd(), qsizetype(info.st_size), &bytes)) {
+        forget(path);
+        return nullptr;
+    }
+    auto profile = std::make_shared<const ProfileParse>(std::move(bytes));
+    put(path, identity, checkedAt, profile);
+    return profile;
+}
+
+void ProfileCache::wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
+                         qint64 writeStartNs)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 ||
+        info.st_size != profile->bytes().size()) {
+        forget(path);
+        return;
+    }
+    put(path, identityOf(info), writeStartNs, std::move(profile));
+}
+
+ProfileCache::Entry* ProfileCache::find(const QString& path)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&](const Entry& e) { return e.path == path; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+void ProfileCache::forget(const QString& path)
+{
+    std::erase_if(m_entries, [&](const Entry& e) { return e.path == path; });
+}
+
+void ProfileCache::put(const QString& path, const Identity& identity, qint64 checkedAtNs,
+                       std::shared_ptr<const ProfileParse> profile)
+{
+    forget(path);
+    if (m_entries.size() == Capacity)
+        m_entries.erase(m_entries.begin());
+    m_entries.push_back({path, identity, checkedAtNs, std::move(profile)});
+}

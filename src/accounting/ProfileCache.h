@@ -1,0 +1,61 @@
+#pragma once
+
+#include "accounting/ProfileParse.h"
+
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+#include <vector>
+
+// The parse of each profile file, kept while the file keeps its identity (device, inode, size,
+// modification time to the nanosecond): a session start reads some fifteen values from a file
+// that may hold thousands of sections. Every call still sees a change made by another program
+// at once: within the step of the clock that stamps modification times, where a change could
+// leave the identity as it was, the bytes are compared as well.
+class ProfileCache {
+public:
+    // The one cache of the program's profile files.
+    static ProfileCache& instance();
+
+    // The parse of the file as it is now; an empty one for a missing file, nullptr when it
+    // exists but cannot be read.
+    std::shared_ptr<const ProfileParse> get(const QString& path);
+
+    // After a write of these bytes that began at writeStartNs on the stamp clock: the next
+    // read needs no parse.
+    void wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
+               qint64 writeStartNs);
+
+    // The clock the kernel stamps modification times with: its coarse wall clock.
+    static qint64 stampClockNs();
+
+private:
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
+    struct Entry {
+        QString path;
+        Identity identity;
+        qint64 checkedAtNs = 0;
+        std::shared_ptr<const ProfileParse> profile;
+    };
+
+    // The data file, the sound settings and a few more: old entries make room.
+    static constexpr std::size_t Capacity = 4;
+
+    static Identity identityOf(const struct stat& info);
+    static bool mayChangeUnseen(const Identity& identity, qint64 checkedAtNs);
+
+    Entry* find(const QString& path);
+    void forget(const QString& path);
+    void put(const QString& path, const Identity& identity, qint64 checkedAtNs,
+             std::shared_ptr<const ProfileParse> profile);
+
+    std::vector<Entry> m_entries;
+};
