@@ -2,15 +2,81 @@
 
 #include "accounting/NumberText.h"
 
+#include <QLocale>
+
 #include <cmath>
+#include <string_view>
 
 QString NowText(const QDateTime& now)
 {
     return now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+namespace {
+
+// Appends the digits of a whole number, Western style.
+void appendDigits(char16_t*& out, qint64 value, int minimumWidth = 1)
+{
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count < minimumWidth)
+        digits[count++] = u'0';
+    while (count > 0)
+        *out++ = digits[--count];
+}
+
+void appendText(char16_t*& out, std::u16string_view text)
+{
+    for (const char16_t c : text)
+        *out++ = c;
+}
+
+// The running figures: whole seconds in a locale with Western digits, as the tick shows
+// them every second, built in one buffer. The same text as the general form below.
+QString wholeDuration(qint64 total, DurationForm form)
+{
+    const qint64 h = total / 3600;
+    const qint64 m = total % 3600 / 60;
+    const qint64 s = total % 60;
+    char16_t buffer[64];
+    char16_t* out = buffer;
+    if (form == DurationForm::Clock) {
+        appendDigits(out, h);
+        *out++ = u':';
+        appendDigits(out, m, 2);
+        *out++ = u':';
+        appendDigits(out, s, 2);
+    } else {
+        const auto part = [&](qint64 value, std::u16string_view unit) {
+            if (out != buffer)
+                appendText(out, u", ");
+            appendDigits(out, value);
+            appendText(out, unit);
+        };
+        if (h != 0)
+            part(h, u"h");
+        if (m != 0)
+            part(m, u"min");
+        if (s != 0 || out == buffer)
+            part(s, u"sec");
+    }
+    return QString(reinterpret_cast<const QChar*>(buffer), out - buffer);
+}
+
+} // namespace
+
 QString FormatDuration(float seconds, DurationForm form)
 {
+    // Up to 2^24 seconds a float holds every whole second, and the general form's float
+    // arithmetic splits them exactly as whole numbers do.
+    if (seconds >= 0 && seconds <= 16777216.0f && seconds == std::trunc(seconds) &&
+        QLocale().zeroDigit() == u'0')
+        return wholeDuration(qint64(seconds), form);
+
     const bool clock = form == DurationForm::Clock;
     const auto twoDigits = [](float v) {
         return QStringLiteral("%1").arg(double(v), 2, 'f', 0, u'0');

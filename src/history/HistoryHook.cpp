@@ -4,8 +4,6 @@
 #include "history/SessionHistory.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
 
 #include <cmath>
 
@@ -15,10 +13,10 @@ void NoteSessionStarted(Context& ctx)
         ctx.history->sessionStarted(ctx.state.CurrentConnection, ctx.state.SessionStart);
 }
 
-void NoteSessionRunning(Context& ctx)
+void NoteSessionRunning(Context& ctx, const QDateTime& now)
 {
     if (ctx.history)
-        ctx.history->sessionRunning(ctx.platform.clock.now());
+        ctx.history->sessionRunning(now);
 }
 
 void NoteSessionEnding(Context& ctx, SessionEnd reason)

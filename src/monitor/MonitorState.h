@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/MoneyText.h"
 #include "accounting/PendingBookings.h"
 #include "accounting/Tariff.h"
 #include "platform/ProbeMode.h"
@@ -22,7 +23,9 @@ struct MonitorState {
     float PeriodSeconds = 0; // completed sessions of the period
     float PeriodCosts = 0;
     Tariff tariff;
-    PendingBookings pending; // record values the data file has not taken yet
+    PendingBookings pending;   // record values the data file has not taken yet
+    MoneyText SessionCostText; // the running session's figures
+    MoneyText TotalCostText;
 
     float AlarmSeconds = 0; // 0 = alarm off
     bool AlarmShown = false;

@@ -55,12 +55,14 @@ void startSession(Context& ctx)
     }
     FillConnectionList(ctx);
     HighlightFigures(ctx, true);
+    // One reading of the clock: the log, the window and the record show the same second as
+    // the one the session is measured from.
     state.SessionStart = ctx.platform.clock.now();
+    const QString startText = NowText(state.SessionStart);
     NoteSessionStarted(ctx);
-    AppendLogLine(NowText(ctx.platform.clock.now()) + QStringLiteral(" Start '") +
-                  state.CurrentConnection + u'\'');
-    view.setReport(1, NowText(ctx.platform.clock.now()));
-    WriteConnectionValue(ctx, "LastStart", NowText(ctx.platform.clock.now()), "");
+    AppendLogLine(startText + QStringLiteral(" Start '") + state.CurrentConnection + u'\'');
+    view.setReport(1, startText);
+    WriteConnectionValue(ctx, "LastStart", startText, "");
 }
 
 // True when the alarm's question is due.
@@ -76,7 +78,7 @@ bool onlineTick(Context& ctx)
     SetOperationCode(2300);
     const QDateTime now = ctx.platform.clock.now();
     state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, now));
-    NoteSessionRunning(ctx);
+    NoteSessionRunning(ctx, now);
 
     SetOperationCode(2310);
     const bool askAlarm = CheckAlarm(ctx);
@@ -94,12 +96,12 @@ bool onlineTick(Context& ctx)
     SetOperationCode(2390);
     view.setReport(2, sessionText);
     SetOperationCode(2391);
-    view.setReport(5, FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
+    const float sessionCost = SessionCost(state.tariff, state.SessionSeconds);
+    view.setReport(5, state.SessionCostText(sessionCost));
     SetOperationCode(2392);
     view.setReport(4, totalText);
     SetOperationCode(2393);
-    view.setReport(
-        6, FormatMoney(state.PeriodCosts + SessionCost(state.tariff, state.SessionSeconds)));
+    view.setReport(6, state.TotalCostText(state.PeriodCosts + sessionCost));
     SetOperationCode(2394);
     view.setStatePicture(true);
     SetOperationCode(2400);

@@ -200,13 +200,30 @@ QString Main::report(int index) const
 
 void Main::setStatePicture(bool online)
 {
-    // The tick sets it every second: rendered only when the state or the screen changes.
-    const qreal ratio = devicePixelRatioF();
-    if (m_statePictureShown == int(online) && m_statePictureRatio == ratio)
+    m_statePicture = int(online);
+    // The tick sets it every second; a hidden window draws it when it is shown.
+    if (isVisible())
+        drawStatePicture();
+}
+
+void Main::drawStatePicture()
+{
+    if (m_statePicture < 0)
         return;
-    DlgIcon->setPixmap(StatePicture(online).pixmap(QSize(StateIconSize, StateIconSize), ratio));
-    m_statePictureShown = int(online);
+    // Rendered only when the state or the screen changes.
+    const qreal ratio = devicePixelRatioF();
+    if (m_statePictureShown == m_statePicture && m_statePictureRatio == ratio)
+        return;
+    DlgIcon->setPixmap(
+        StatePicture(m_statePicture != 0).pixmap(QSize(StateIconSize, StateIconSize), ratio));
+    m_statePictureShown = m_statePicture;
     m_statePictureRatio = ratio;
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    drawStatePicture();
+    QWidget::showEvent(event);
 }
 
 void Main::setWindowStateIcon(bool online)

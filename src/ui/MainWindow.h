@@ -66,10 +66,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onConListActivated(int index);
+    void drawStatePicture();
 
     QWidget* Pic = nullptr;
     QLabel* Wic = nullptr;
@@ -88,6 +90,7 @@ private:
     QCursor m_pointerA;
     QCursor m_pointerB;
     // What the state picture and the window icon show: -1 not set yet, 0 offline, 1 online.
+    int m_statePicture = -1; // what the picture is to show, drawn while the window is shown
     int m_statePictureShown = -1;
     qreal m_statePictureRatio = 0;
     int m_windowIconShown = -1;

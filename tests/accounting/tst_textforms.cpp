@@ -3,6 +3,7 @@
 
 #include "accounting/Durations.h"
 #include "accounting/Money.h"
+#include "accounting/MoneyText.h"
 #include "accounting/NumberText.h"
 
 #include <QLocale>
@@ -17,8 +18,10 @@ private slots:
     void sessionCost();
     void formatMoney_data();
     void formatMoney();
+    void moneyTextFollowsAmountAndLocale();
     void formatDuration_data();
     void formatDuration();
+    void formatDurationKeepsNativeDigits();
     void nowText();
     void numberText_data();
     void numberText();
@@ -80,6 +83,19 @@ void TestTextForms::formatMoney()
     QCOMPARE(FormatMoney(value), expected);
 }
 
+void TestTextForms::moneyTextFollowsAmountAndLocale()
+{
+    MoneyText text;
+    {
+        PinnedLocale pinned{PinnedLocale::german()};
+        QCOMPARE(text(0.5f), QStringLiteral("0,50"));
+        QCOMPARE(text(0.5f), QStringLiteral("0,50"));
+        QCOMPARE(text(0.51f), QStringLiteral("0,51"));
+    }
+    PinnedLocale pinned{QLocale(QStringLiteral("en_US"))};
+    QCOMPARE(text(0.51f), QStringLiteral("0.51"));
+}
+
 void TestTextForms::formatDuration_data()
 {
     QTest::addColumn<float>("seconds");
@@ -119,6 +135,14 @@ void TestTextForms::formatDuration()
         QCOMPARE(FormatDuration(seconds, DurationForm::Short), shortForm);
         QCOMPARE(FormatDuration(seconds, DurationForm::Clock), clockForm);
     }
+}
+
+void TestTextForms::formatDurationKeepsNativeDigits()
+{
+    PinnedLocale pinned{QLocale(QStringLiteral("ar_EG"))};
+    QVERIFY(QLocale().zeroDigit() != u'0');
+    QCOMPARE(FormatDuration(3661.f, DurationForm::Short),
+             NumberText(1) + "h, " + NumberText(1) + "min, " + NumberText(1) + "sec");
 }
 
 void TestTextForms::nowText()

@@ -5,8 +5,11 @@
 #include "platform/scripted/ScriptedConnection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 class TestProbe : public QObject {
     Q_OBJECT
@@ -15,6 +18,7 @@ private slots:
     void namedRules();
     void basicModeNamesNothing();
     void fileSource();
+    void fileSourceSeesEveryChange();
     void routeTable_data();
     void routeTable();
     void sourceChoice_data();
@@ -100,6 +104,49 @@ void TestProbe::fileSource()
 
     FileConnection nowhere(dir.path() + "/no/such/folder/state", {});
     QCOMPARE(nowhere.capability(), ProbeMode::ProbeUnavailable);
+}
+
+// The source keeps what it read while the file stays the same, so every way of changing it
+// must show at the next question.
+void TestProbe::fileSourceSeesEveryChange()
+{
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    FileConnection source(state, {});
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    };
+    const auto name = [&] { return ProbeConnection(source, ProbeMode::ProbeNamed); };
+
+    write(state, "anbieter-a\ninterface=ppp0\n");
+    QCOMPARE(name(), QStringLiteral("anbieter-a"));
+    // Within the same second, in place, the same size.
+    write(state, "anbieter-b\ninterface=ppp1\n");
+    QCOMPARE(name(), QStringLiteral("anbieter-b"));
+    QCOMPARE(source.interfaceName(), QStringLiteral("ppp1"));
+    // Replaced by a rename.
+    write(state + ".neu", "anbieter-c\ninterface=ppp2\n");
+    QVERIFY(::rename(QFile::encodeName(state + ".neu"), QFile::encodeName(state)) == 0);
+    QCOMPARE(name(), QStringLiteral("anbieter-c"));
+
+    // Long after its last change the file is trusted by its identity; a change of the same
+    // size still shows, and so does one whose modification time is set back.
+    QTest::qWait(1100);
+    QCOMPARE(name(), QStringLiteral("anbieter-c"));
+    QFileInfo before(state);
+    write(state, "anbieter-d\ninterface=ppp3\n");
+    QFile touched(state);
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+    touched.close();
+    QCOMPARE(name(), QStringLiteral("anbieter-d"));
+    QCOMPARE(source.interfaceName(), QStringLiteral("ppp3"));
+
+    QVERIFY(QFile::remove(state));
+    QCOMPARE(name(), QString());
+    QCOMPARE(source.interfaceName(), QString());
 }
 
 void TestProbe::routeTable_data()

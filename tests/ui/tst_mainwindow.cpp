@@ -677,10 +677,25 @@ void TestMainWindow::statePicturesSetOnlyOnChange()
     window.installEventFilter(&counter);
     const auto picture = [&window] { return control<QLabel>(window, "DlgIcon")->pixmap(); };
 
+    // A hidden window draws no picture; shown, it draws the state it was last told.
+    const qint64 initial = picture().cacheKey();
+    window.setStatePicture(false);
+    window.setStatePicture(true);
+    QCOMPARE(picture().cacheKey(), initial);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPixmap shown = picture();
+    QCOMPARE(shown.toImage(),
+             StatePicture(true)
+                 .pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio())
+                 .toImage());
+    iconChanges = 0; // showing a window tells it its icon
+
     // Every online tick sets both: only the first changes anything.
     window.setStatePicture(true);
     window.setWindowStateIcon(true);
     const qint64 online = picture().cacheKey();
+    QCOMPARE(online, shown.cacheKey());
     QCOMPARE(iconChanges, 1);
     for (int tick = 0; tick < 3; ++tick) {
         window.setStatePicture(true);

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ctime>
+
 FileConnection::FileConnection(QString stateFile, QString profilesFile)
-    : m_stateFile(std::move(stateFile)), m_profilesFile(std::move(profilesFile))
+    : m_stateFile(std::move(stateFile)), m_statePath(QFile::encodeName(m_stateFile)),
+      m_profilesFile(std::move(profilesFile))
 {
 }
 
@@ -16,35 +19,92 @@ ProbeMode FileConnection::capability()
     return ProbeMode::ProbeNamed;
 }
 
-QList<QByteArray> FileConnection::firstLines() const
+namespace {
+
+bool operator==(const timespec& a, const timespec& b)
 {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// True when `later` lies at least a second after `earlier`: more than any file system's
+// timestamp step, so a write after `later` cannot carry the timestamp `earlier` has.
+bool secondApart(const timespec& earlier, const timespec& later)
+{
+    return later.tv_sec - earlier.tv_sec > 1 ||
+           (later.tv_sec - earlier.tv_sec == 1 && later.tv_nsec >= earlier.tv_nsec);
+}
+
+QByteArray withoutCr(QByteArray line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
+const FileConnection::Reading* FileConnection::current()
+{
+    // The clock is read before the file: a change after this moment gets a later timestamp.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct stat info {};
+    if (m_statePath.isEmpty() || ::stat(m_statePath.constData(), &info) != 0) {
+        m_reading.reset();
+        return nullptr;
+    }
+    // The tick asks every second; the file changes when a line comes or goes. Its identity
+    // tells whether it changed, once its last change lies a second before the last read:
+    // within the same timestamp step a change of the same size would look alike. The change
+    // time covers a modification time set back by hand.
+    if (m_reading && m_reading->device == info.st_dev && m_reading->inode == info.st_ino &&
+        m_reading->size == info.st_size && m_reading->modified == info.st_mtim &&
+        m_reading->changed == info.st_ctim && secondApart(info.st_ctim, m_reading->readAt))
+        return &*m_reading;
+
     QFile file(m_stateFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_reading.reset();
+        return nullptr;
+    }
     // Only the first two lines matter; they are short, so a bounded read is enough.
-    QList<QByteArray> lines = file.read(4096).split('\n');
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
+    const QByteArray head = file.read(4096);
+    const qsizetype firstEnd = head.indexOf('\n');
+    Reading reading;
+    reading.device = info.st_dev;
+    reading.inode = info.st_ino;
+    reading.size = info.st_size;
+    reading.modified = info.st_mtim;
+    reading.changed = info.st_ctim;
+    reading.readAt = now;
+    reading.name = QString::fromUtf8(withoutCr(head.left(firstEnd < 0 ? head.size() : firstEnd)));
+    if (firstEnd >= 0) {
+        const qsizetype secondEnd = head.indexOf('\n', firstEnd + 1);
+        const QByteArray second = withoutCr(head.mid(
+            firstEnd + 1, secondEnd < 0 ? head.size() - firstEnd - 1 : secondEnd - firstEnd - 1));
+        if (second.startsWith("interface="))
+            reading.interfaceName = QString::fromUtf8(second.mid(10)).trimmed();
+    }
+    m_reading = std::move(reading);
+    return &*m_reading;
 }
 
 bool FileConnection::query(QString* rawName)
 {
-    const QList<QByteArray> lines = firstLines();
-    if (lines.isEmpty() || lines.first().isEmpty())
+    const Reading* reading = current();
+    if (!reading || reading->name.isEmpty())
         return false;
     if (rawName)
-        *rawName = QString::fromUtf8(lines.first());
+        *rawName = reading->name;
     return true;
 }
 
 QString FileConnection::interfaceName()
 {
-    const QList<QByteArray> lines = firstLines();
-    if (lines.size() < 2 || lines.first().isEmpty() || !lines.at(1).startsWith("interface="))
+    const Reading* reading = current();
+    if (!reading || reading->name.isEmpty())
         return {};
-    return QString::fromUtf8(lines.at(1).mid(10)).trimmed();
+    return reading->interfaceName;
 }
 
 bool FileConnection::hangUp()

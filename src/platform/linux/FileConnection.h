@@ -3,7 +3,10 @@
 #include "platform/ConnectionState.h"
 
 #include <QByteArray>
-#include <QList>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 // A text file whose first line is the name of the connection the machine is online
 // through; missing or empty means offline, and hanging up empties it. A pppd ip-up script
@@ -22,8 +25,23 @@ public:
     QString interfaceName() override;
 
 private:
-    QList<QByteArray> firstLines() const;
+    // What the state file says, with the file's identity when it was read.
+    struct Reading {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        timespec readAt{};
+        QString name;
+        QString interfaceName;
+    };
+
+    // The file as it is now: read again only when it may have changed since the last read.
+    const Reading* current();
 
     QString m_stateFile;
+    QByteArray m_statePath;
     QString m_profilesFile;
+    std::optional<Reading> m_reading;
 };

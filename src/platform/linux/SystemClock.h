@@ -4,5 +4,8 @@
 
 class SystemClock : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override;
+
+private:
+    mutable qint64 m_zoneCheckedMinute = -1;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// FormatMoney for a figure that is shown every second but changes once per billing unit:
+// formatted anew only when the amount or the user's locale changes.
+class MoneyText {
+public:
+    const QString& operator()(float value);
+
+private:
+    bool m_known = false;
+    float m_value = 0;
+    QLocale m_locale;
+    QString m_text;
+};
