@@ -7,6 +7,7 @@ set(TW_DESKTOP_FILE ${CMAKE_SOURCE_DIR}/data/${TW_APP_ID}.desktop)
 set(TW_ICON_SVG ${CMAKE_SOURCE_DIR}/src/ui/resources/app.svg)
 
 install(TARGETS tarifwacht RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarifwacht_sound LIBRARY DESTINATION ${TW_INSTALL_MODULE_DIR})
 install(FILES ${TW_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 configure_file(${CMAKE_SOURCE_DIR}/data/${TW_APP_ID}.metainfo.xml.in

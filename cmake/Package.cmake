@@ -20,6 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(TW_RUNTIME_PACKAGES iputils-ping xdg-utils fonts-liberation2 qt6-translations-l10n)
 list(JOIN TW_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Debian's libqt6multimedia6 carries Qt Multimedia's plug-ins itself, so dpkg-shlibdeps finds
-# them once the sounds link it; they play through a PulseAudio server or PipeWire's.
+# them through the sound module, which links it; they play through a PulseAudio server or PipeWire's.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, pulseaudio | pipewire-pulse")
 include(CPack)

@@ -13,8 +13,8 @@
 #include "platform/linux/LinuxSystemInfo.h"
 #include "platform/linux/LockFileInstance.h"
 #include "platform/linux/QtDialogs.h"
-#include "platform/linux/QtSound.h"
 #include "platform/linux/QtTray.h"
+#include "platform/linux/SoundModule.h"
 #include "platform/linux/SysfsInterfaceCounters.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimeSeededRandom.h"
@@ -130,7 +130,10 @@ int main(int argc, char* argv[])
     QtDialogs dialogs(headless);
     LinuxIcmp icmp;
     DesktopShell shell;
-    QtSound sound;
+    const auto toStandardError = [](const QString& problem) {
+        std::fputs((problem + u'\n').toUtf8().constData(), stderr);
+    };
+    SoundModule sound(SoundModule::defaultCandidates(), toStandardError);
     LockFileInstance instance(folder);
     LinuxSystemInfo system;
     TimeSeededRandom random;
@@ -147,9 +150,8 @@ int main(int argc, char* argv[])
     dialogs.setOwner(&window);
     Program program(platform, window, errorReport);
     SysfsInterfaceCounters counters;
-    HistoryRecorder history(
-        folder + QStringLiteral("Verlauf.sqlite"), *connection, counters,
-        [](const QString& problem) { std::fputs((problem + u'\n').toUtf8().constData(), stderr); });
+    HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), *connection, counters,
+                            toStandardError);
     program.context().history = &history;
     const auto unload = [&program] {
         program.Form_Unload();

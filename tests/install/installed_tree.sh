@@ -33,6 +33,9 @@ for file in "${expected[@]}"; do
     [ -f "$usr/$file" ] || fail "not installed: $file"
 done
 [ -x "$usr/bin/tarifwacht" ] || fail "the program is not executable"
+# The sound module, in the program's own folder under the library folder.
+module=$(find "$usr/lib" -path '*/tarifwacht/tarifwacht-sound.so' | head -1)
+[ -n "$module" ] || fail "not installed: the sound module tarifwacht-sound.so"
 for size in 16 256; do
     png=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     # Width and height as the PNG header gives them.
@@ -53,7 +56,10 @@ export HOME=$work/home TARIFWACHT_DIR=$work/data XDG_RUNTIME_DIR=$work
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 export TARIFWACHT_CONNECTION=file:$work/state
-mkdir -p "$HOME" "$work/bin"
+mkdir -p "$HOME" "$work/bin" "$TARIFWACHT_DIR"
+# Sounds on, so that the first session loads the installed sound module.
+printf '[Common]\r\nSound=1\r\nOnline=%s\r\n' "$usr/share/tarifwacht/klaenge/verbunden.wav" \
+    >"$TARIFWACHT_DIR/Sound.ini"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\n' "$work" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
@@ -61,9 +67,14 @@ export PATH=$work/bin:$PATH
 wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 window() { xdotool search --onlyvisible --name '^Tarifwacht$' 2>/dev/null | head -1; }
 has_window() { [ -n "$(window)" ]; }
-"$usr/bin/tarifwacht" &
+"$usr/bin/tarifwacht" 2>"$work/stderr" &
 app=$!
 wait_for has_window || fail "the installed program showed no window"
+# A session starts and its sound loads the module from the installed tree.
+printf 'Mobil\n' >"$work/state"
+module_loaded() { grep -q "$(readlink -f "$module")" "/proc/$app/maps"; }
+wait_for module_loaded || { cat "$work/stderr"; fail "the installed sound module was not loaded"; }
+! grep -q Klangmodul "$work/stderr" || { cat "$work/stderr"; fail "the sound module was refused"; }
 if [ -d "$source/help" ]; then
     # "&Hilfe" lies at a fixed place in the window's fixed layout.
     xdotool mousemove --window "$(window)" 174 244 click 1

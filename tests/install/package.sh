@@ -20,7 +20,7 @@ diff -u "$work/installed" "$work/packaged" || fail "the package's files differ f
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in iputils-ping xdg-utils fonts-liberation2 qt6-translations-l10n libqt6widgets6 \
-    libqt6svg6 libqt6dbus6; do
+    libqt6svg6 libqt6dbus6 libqt6multimedia6; do
     grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

@@ -2,10 +2,11 @@
 
 #include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
-#include "platform/linux/QtSound.h"
+#include "platform/linux/SoundModule.h"
 #include "ui/Sounds.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 
@@ -22,6 +23,13 @@ void prepare(LogicFixture& f, const QByteArray& ini)
     f.writeFile("aus.wav", "RIFF");
 }
 
+// Whether a library whose file name holds the text is mapped into this process.
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 } // namespace
 
 class TestSounds : public QObject {
@@ -34,7 +42,8 @@ private slots:
     void newPeriodPlaysDisconnectAgain();
     void clearingTheBoxActsAtNextStart();
     void noSecondTickInsideTheFirst();
-    void realBackendReturnsAtOnce();
+    void realBackendLoadsAtTheFirstWaveFile();
+    void missingModuleToldOnce();
 };
 
 void TestSounds::settings_data()
@@ -185,18 +194,42 @@ void TestSounds::noSecondTickInsideTheFirst()
     f.program->tickTimer().setEnabled(false);
 }
 
-void TestSounds::realBackendReturnsAtOnce()
+void TestSounds::realBackendLoadsAtTheFirstWaveFile()
 {
+    // Neither the program's own code nor a sound that is not played brings Qt Multimedia:
+    // only the module does, at the first wave file.
+    QVERIFY(!mapped("libQt6Multimedia"));
     QTemporaryDir dir;
-    QtSound sound;
+    QStringList problems;
+    SoundModule sound({dir.filePath("nicht-da.so"), QStringLiteral(TW_SOUND_MODULE)},
+                      [&problems](const QString& problem) { problems << problem; });
     QElapsedTimer timer;
     timer.start();
     sound.play(dir.filePath("fehlt.wav"));
-    sound.play(QStringLiteral(TW_SOURCE_DIR "/sounds/verbunden.wav"));
     sound.play(QStringLiteral(TW_SOURCE_DIR "/README.md")); // not a wave file
+    QVERIFY(!mapped("tarifwacht-sound"));
+    sound.play(QStringLiteral(TW_SOURCE_DIR "/sounds/verbunden.wav"));
+    QVERIFY(mapped("tarifwacht-sound"));
+    QVERIFY(mapped("libQt6Multimedia"));
     sound.play(QStringLiteral(TW_SOURCE_DIR "/sounds/getrennt.wav"));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QTest::qWait(300); // let a sound that started play on without trouble
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void TestSounds::missingModuleToldOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile(dir.filePath("kaputt.so")).open(QIODevice::WriteOnly)); // not a library
+    QStringList problems;
+    SoundModule sound({dir.filePath("nicht-da.so"), dir.filePath("kaputt.so")},
+                      [&problems](const QString& problem) { problems << problem; });
+    const QString wave = QStringLiteral(TW_SOURCE_DIR "/sounds/verbunden.wav");
+    sound.play(wave);
+    sound.play(wave);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains("Klangmodul") && problems.first().contains("kaputt.so"),
+             qPrintable(problems.first()));
 }
 
 QTEST_MAIN(TestSounds)

@@ -6,7 +6,8 @@
 
 class QSoundEffect;
 
-// Qt Multimedia's sound effect, over PulseAudio or PipeWire's pulse layer.
+// Qt Multimedia's sound effect, over PulseAudio or PipeWire's pulse layer. Lives in the sound
+// module, which the program loads at its first sound (see SoundModule).
 class QtSound : public Sound {
 public:
     QtSound();
