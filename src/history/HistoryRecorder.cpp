@@ -5,6 +5,7 @@
 #include "platform/ConnectionState.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
                                  InterfaceCounters& counters,
@@ -29,20 +30,34 @@ bool HistoryRecorder::ensureOpen()
 {
     if (m_store.isOpen())
         return true;
-    if (m_store.open(m_path, HistoryStore::Mode::ReadWrite))
-        return true;
-    problem(m_store.errorText());
-    return false;
+    if (!m_store.open(m_path, HistoryStore::Mode::ReadWrite)) {
+        problem(m_store.errorText());
+        return false;
+    }
+    if (m_importPending) {
+        m_importPending = false;
+        if (m_store.isEmpty())
+            importLog();
+    }
+    return true;
 }
 
 void HistoryRecorder::open(const QString& logPath)
 {
-    if (!ensureOpen() || !m_store.isEmpty())
-        return;
-    QFile log(logPath);
+    m_logPath = logPath;
+    const QFileInfo log(logPath);
+    m_logSize = log.isFile() ? log.size() : 0;
+    m_importPending = true;
+    if (m_logSize > 0 && !QFileInfo::exists(m_path))
+        ensureOpen();
+}
+
+void HistoryRecorder::importLog()
+{
+    QFile log(m_logPath);
     if (!log.open(QIODevice::ReadOnly))
         return;
-    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(log.readAll()));
+    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(log.read(m_logSize)));
     if (!sessions.isEmpty() && !m_store.addAll(sessions))
         problem(m_store.errorText());
 }

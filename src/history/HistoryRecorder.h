@@ -10,14 +10,18 @@ class ConnectionState;
 class InterfaceCounters;
 
 // Keeps the session history: measures each session's traffic and adds every booked session
-// to the store. A store that cannot be opened or written is reported once (through
-// `report`, standard error in the program) and tried again at the next booking.
+// to the store. The store (and with it SQLite) is opened at the first booking, not at
+// start-up. A store that cannot be opened or written is reported once (through `report`,
+// standard error in the program) and tried again at the next booking.
 class HistoryRecorder : public SessionHistory {
 public:
     HistoryRecorder(QString databasePath, ConnectionState& connection, InterfaceCounters& counters,
                     std::function<void(const QString&)> report);
 
-    // Opens the store; an empty history is first filled with the sessions of the log.
+    // Takes note of the log: an empty history is first filled with the sessions the log holds
+    // now. Where there is no store yet and the log has something to import, the store is made
+    // and filled at once, so that reports show the old sessions from the first start on;
+    // otherwise that waits for the first booking.
     void open(const QString& logPath);
 
     void sessionStarted(const QString& connection, const QDateTime& start) override;
@@ -27,9 +31,13 @@ public:
 
 private:
     bool ensureOpen();
+    void importLog();
     void problem(const QString& error);
 
     QString m_path;
+    QString m_logPath;
+    qint64 m_logSize = 0; // at start-up: what lies beyond is booked by this run itself
+    bool m_importPending = false;
     ConnectionState& m_connection;
     VolumeMeter m_volume;
     std::function<void(const QString&)> m_report;

@@ -1,6 +1,7 @@
 // The real executable, started as a user would, with the file connection source.
 #include "PinnedLocale.h"
 #include "RunningProgram.h"
+#include "history/HistoryStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,12 +22,20 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Whether a library whose file name holds the text is mapped into the running program.
+bool maps(RunningProgram& program, const char* library)
+{
+    QFile file(QStringLiteral("/proc/%1/maps").arg(program.process.processId()));
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(library);
+}
+
 } // namespace
 
 class TestProgram : public QObject {
     Q_OBJECT
 private slots:
     void sessionBookedAndSigtermEndsCleanly();
+    void librariesLoadedWhenNeeded();
     void bookingUnderGermanLocale();
     void secondCopyRefused();
     void lockOfKilledCopyTakenOver();
@@ -52,6 +61,35 @@ void TestProgram::sessionBookedAndSigtermEndsCleanly()
     QCOMPARE(program.process.exitCode(), 0);
     QVERIFY(program.log().contains("'MeinProvider' Ende - Dauer: 0:00:0"));
     QVERIFY(readText(dir.path() + "/Tarifwacht.dll").contains("[Connections\\MeinProvider]"));
+}
+
+void TestProgram::librariesLoadedWhenNeeded()
+{
+    // A history from an earlier run and sounds off: neither SQLite nor Qt Multimedia is loaded
+    // while nothing is booked and nothing played.
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    {
+        HistoryStore store;
+        QVERIFY(store.open(dir.path() + "/Verlauf.sqlite", HistoryStore::Mode::ReadWrite));
+    }
+    RunningProgram program;
+    program.start(dir.path(), "file:" + state);
+    QVERIFY(program.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.saidOnStderr("keine Anzeige"), 10000);
+    writeState(state, "MeinProvider\n");
+    QTRY_VERIFY_WITH_TIMEOUT(program.log().contains("Start 'MeinProvider'"), 10000);
+    QVERIFY(!maps(program, "libsqlite3"));
+    QVERIFY(!maps(program, "libQt6Multimedia"));
+
+    // The booking opens the history.
+    writeState(state, "");
+    QTRY_VERIFY_WITH_TIMEOUT(program.log().contains("'MeinProvider' Ende"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(maps(program, "libsqlite3"), 10000);
+    QVERIFY(program.terminate());
+    HistoryStore store;
+    QVERIFY(store.open(dir.path() + "/Verlauf.sqlite", HistoryStore::Mode::ReadOnly));
+    QCOMPARE(store.sessions({}).size(), 1);
 }
 
 void TestProgram::bookingUnderGermanLocale()

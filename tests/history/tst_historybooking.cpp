@@ -66,6 +66,8 @@ private slots:
     void unwritableHistoryKeepsTheBooking();
     void logBackfill();
     void backfillOnlyIntoEmptyHistory();
+    void storeOpenedAtTheFirstBooking_data();
+    void storeOpenedAtTheFirstBooking();
     void schemaIsVersioned();
 };
 
@@ -351,6 +353,60 @@ void TestHistoryBooking::backfillOnlyIntoEmptyHistory()
     HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, {});
     again.open(LogFilePath());
     QCOMPARE(h.stored().size(), 1);
+    QVERIFY(h.problems.isEmpty());
+}
+
+void TestHistoryBooking::storeOpenedAtTheFirstBooking_data()
+{
+    QTest::addColumn<bool>("storeHoldsSessions");
+    // A history made by a run whose log was still empty imports the log at the first booking,
+    // without the session that booking has just written to the log.
+    QTest::newRow("empty history, old sessions in the log") << false;
+    QTest::newRow("history with sessions") << true;
+}
+
+void TestHistoryBooking::storeOpenedAtTheFirstBooking()
+{
+    QFETCH(bool, storeHoldsSessions);
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    h.f.writeFile("Application.log",
+                  "01.03.2026 09:00:00 Start 'Mobil'\r\n"
+                  "01.03.2026 09:30:01 'Mobil' Ende - Dauer: 0:30:01 - Gesamt: 0:30:01\r\n");
+    {
+        HistoryStore store;
+        QVERIFY(store.open(h.f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite));
+        HistorySession earlier;
+        earlier.connection = QStringLiteral("Mobil");
+        earlier.start = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        earlier.end = earlier.start.addSecs(1801);
+        earlier.seconds = 1801;
+        if (storeHoldsSessions)
+            QVERIFY(store.add(earlier));
+    }
+    const auto ours = [] {
+        QStringList names = QSqlDatabase::connectionNames();
+        return names.filter(QStringLiteral("tarifwacht-history"));
+    };
+    QVERIFY(ours().isEmpty());
+    h.start();
+    h.f.tick();
+    QVERIFY2(ours().isEmpty(), qPrintable(ours().join(u' '))); // SQLite waits for a booking
+    QCOMPARE(h.stored().size(), storeHoldsSessions ? 1 : 0);
+
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.f.tick(60);
+    h.f.goOffline();
+    h.f.tick();
+    QCOMPARE(h.f.logLines().size(), 4);
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.size(), 2);
+    QCOMPARE(sessions.at(0).start, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    QCOMPARE(sessions.at(0).imported, !storeHoldsSessions);
+    QCOMPARE(sessions.at(1).seconds, 61);
+    QVERIFY(!sessions.at(1).imported);
+    QVERIFY(sessions.at(1).cost);
     QVERIFY(h.problems.isEmpty());
 }
 
