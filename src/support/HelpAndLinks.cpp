@@ -5,8 +5,6 @@
 #include "support/MakerAddresses.h"
 #include "support/Paths.h"
 
-#include <QRegularExpression>
-
 void ShellOpen(Shell& shell, const QString& target, int showMode)
 {
     shell.open(target, showMode == 0 ? ShowNormal : showMode);
@@ -50,11 +48,32 @@ void ShowHelp(Shell& shell, Dialogs& dialogs, const QStringList& folders)
     ShellOpen(shell, path, 0);
 }
 
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A URI scheme followed by "://": a letter, then letters, digits, "+", "." or "-".
+bool startsWithScheme(QStringView address)
+{
+    if (address.isEmpty() || !isAsciiLetter(address.front()))
+        return false;
+    qsizetype i = 1;
+    while (i < address.size() &&
+           (isAsciiLetter(address.at(i)) || (address.at(i) >= u'0' && address.at(i) <= u'9') ||
+            address.at(i) == u'+' || address.at(i) == u'.' || address.at(i) == u'-'))
+        ++i;
+    return address.mid(i).startsWith(u"://");
+}
+
+} // namespace
+
 QString MakerSiteAddress(const QString& webSite)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     const QString address = webSite.trimmed();
-    if (address.isEmpty() || scheme.match(address).hasMatch())
+    if (address.isEmpty() || startsWithScheme(address))
         return address;
     return QStringLiteral("https://") + address;
 }

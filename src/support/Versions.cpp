@@ -1,6 +1,7 @@
 #include "support/Versions.h"
 
 #include <cmath>
+#include <optional>
 
 QString VersionText(int style)
 {
@@ -29,6 +30,48 @@ QString VersionText(int style)
 quint32 PackVersion(int major, int minor, int build)
 {
     return (quint32(major & 0xff) << 24) | (quint32(minor & 0xff) << 16) | quint32(build & 0xffff);
+}
+
+namespace {
+
+// The decimal number at the front of the text, taken off it; nothing when there is none. A
+// number too large for an int counts 0.
+std::optional<int> takeNumber(QStringView& text)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits) >= u'0' && text.at(digits) <= u'9')
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.left(digits).toInt(&ok);
+    text = text.mid(digits);
+    return ok ? value : 0;
+}
+
+bool takeDot(QStringView& text)
+{
+    if (!text.startsWith(u'.'))
+        return false;
+    text = text.mid(1);
+    return true;
+}
+
+} // namespace
+
+quint32 KernelReleaseVersion(QStringView release)
+{
+    const std::optional<int> major = takeNumber(release);
+    if (!major || !takeDot(release))
+        return 0;
+    const std::optional<int> minor = takeNumber(release);
+    if (!minor)
+        return 0;
+    QStringView rest = release;
+    std::optional<int> patch;
+    if (takeDot(rest))
+        patch = takeNumber(rest);
+    return PackVersion(*major, *minor, patch.value_or(0));
 }
 
 QString WindowsVersionText(quint32 packedVersion)

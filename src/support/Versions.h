@@ -10,5 +10,10 @@ QString VersionText(int style);
 // Packs a system version: major << 24 | minor << 16 | (build & 0xffff).
 quint32 PackVersion(int major, int minor, int build);
 
+// The packed version of a kernel release: "6.1.0-13-amd64" gives 6, 1 and 0, the patch standing
+// in for the build; a missing patch counts 0. 0 when the release does not begin with
+// "major.minor".
+quint32 KernelReleaseVersion(QStringView release);
+
 // "major.minor.build" of a packed system version.
 QString WindowsVersionText(quint32 packedVersion);

@@ -22,6 +22,8 @@ private slots:
     void versionText_data();
     void versionText();
     void windowsVersionText();
+    void kernelReleaseVersion_data();
+    void kernelReleaseVersion();
     void findInList_data();
     void findInList();
     void fullPathAndFolder();
@@ -143,6 +145,37 @@ void TestHelpers::windowsVersionText()
 {
     QCOMPARE(WindowsVersionText(PackVersion(5, 1, 2600)), QStringLiteral("5.1.2600"));
     QCOMPARE(WindowsVersionText(PackVersion(6, 12, 70000)), QStringLiteral("6.12.4464"));
+}
+
+void TestHelpers::kernelReleaseVersion_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("expected"); // "0.0.0" for none
+    QTest::newRow("Debian") << "6.1.0-13-amd64"
+                            << "6.1.0";
+    QTest::newRow("patch") << "5.15.153+rpt-rpi-v8"
+                           << "5.15.153";
+    QTest::newRow("no patch") << "6.8-rc1"
+                              << "6.8.0";
+    QTest::newRow("dot without patch") << "6.8.x"
+                                       << "6.8.0";
+    QTest::newRow("build above 16 bits") << "4.4.70000"
+                                         << "4.4.4464";
+    QTest::newRow("major only") << "6"
+                                << "0.0.0";
+    QTest::newRow("no minor") << "6.-1"
+                              << "0.0.0";
+    QTest::newRow("not a number") << "Linux"
+                                  << "0.0.0";
+    QTest::newRow("empty") << ""
+                           << "0.0.0";
+}
+
+void TestHelpers::kernelReleaseVersion()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, expected);
+    QCOMPARE(WindowsVersionText(KernelReleaseVersion(release)), expected);
 }
 
 void TestHelpers::findInList_data()

@@ -179,6 +179,12 @@ void TestHelpLinks::makerSite_data()
                                << "http://www.kelvarn.example";
     QTest::newRow("https kept") << "HTTPS://Kelvarn.example"
                                 << "HTTPS://Kelvarn.example";
+    QTest::newRow("scheme with digits and signs kept") << "svn+ssh.v2-x://kelvarn.example"
+                                                       << "svn+ssh.v2-x://kelvarn.example";
+    QTest::newRow("scheme must begin with a letter") << "2http://kelvarn.example"
+                                                     << "https://2http://kelvarn.example";
+    QTest::newRow("scheme without //") << "kelvarn.example:8080/a://b"
+                                       << "https://kelvarn.example:8080/a://b";
     QTest::newRow("empty stays empty") << ""
                                        << "";
 }

@@ -4,7 +4,6 @@
 #include "support/Versions.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <sys/utsname.h>
@@ -20,12 +19,7 @@ quint32 LinuxSystemInfo::osVersion() const
     utsname name{};
     if (uname(&name) != 0)
         return 0;
-    // "6.1.0-13-amd64": major, minor and patch, the patch standing in for the build.
-    static const QRegularExpression release(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch m = release.match(QString::fromLatin1(name.release));
-    if (!m.hasMatch())
-        return 0;
-    return PackVersion(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return KernelReleaseVersion(QString::fromLatin1(name.release));
 }
 
 QString LinuxSystemInfo::programFilePath() const
