@@ -163,8 +163,9 @@ void RemoveLeftoverTemporaries(const QString& path)
     const QFileInfo info(resolvedTarget(path));
     const QString name = info.fileName();
     QDir folder = info.dir();
+    // Every name is checked exactly below; a name filter would only add a regular expression.
     const QStringList candidates =
-        folder.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& candidate : candidates) {
         if (isLeftoverName(candidate, name))
             folder.remove(candidate);
