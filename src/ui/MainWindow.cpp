@@ -57,9 +57,6 @@ Main::Main(QWidget* parent)
     setFont(FormFont(8.25));
     setFixedSize(Twips(0, 0, 8790, 3990).size());
 
-    const qreal ratio = devicePixelRatioF();
-    m_pointerA = QCursor(RenderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
-    m_pointerB = QCursor(RenderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
     const QFont small = FormFont(6.75);
     const QFont normal = FormFont(8.25);
 
@@ -69,9 +66,7 @@ Main::Main(QWidget* parent)
     Wic = new QLabel(Pic);
     Wic->setObjectName(QStringLiteral("Wic"));
     Wic->setGeometry(QRect(QPoint(0, 0), WorldMapSize));
-    Wic->setPixmap(RenderSvg(QStringLiteral(":/worldmap.svg"), WorldMapSize, ratio));
     Wic->setToolTip(BannerTip);
-    Wic->setCursor(m_pointerA);
     Wic->installEventFilter(this);
 
     Frame1 = new QGroupBox(QStringLiteral("Status"), this);
@@ -168,9 +163,7 @@ Main::Main(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(60, 60, 1935, 375));
     Image1->setScaledContents(true);
-    Image1->setPixmap(RenderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
     Image1->setToolTip(BannerTip);
-    Image1->setCursor(m_pointerA);
     Image1->installEventFilter(this);
 
     const ButtonSpec controlButtons[] = {
@@ -198,6 +191,27 @@ QString Main::report(int index) const
     return Report.at(index)->text();
 }
 
+void Main::drawPictures()
+{
+    if (m_picturesDrawn)
+        return;
+    m_picturesDrawn = true;
+    const qreal ratio = devicePixelRatioF();
+    m_pointerA = QCursor(RenderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
+    m_pointerB = QCursor(RenderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
+    Wic->setPixmap(RenderSvg(QStringLiteral(":/worldmap.svg"), WorldMapSize, ratio));
+    Wic->setCursor(m_pointerFrame == 0 ? m_pointerA : m_pointerB);
+    Image1->setPixmap(RenderSvg(QStringLiteral(":/brand.svg"), Image1->size(), ratio));
+    Image1->setCursor(m_pointerA);
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    drawPictures();
+    drawStatePicture();
+    QWidget::showEvent(event);
+}
+
 void Main::setStatePicture(bool online)
 {
     m_statePicture = int(online);
@@ -218,12 +232,6 @@ void Main::drawStatePicture()
         StatePicture(m_statePicture != 0).pixmap(QSize(StateIconSize, StateIconSize), ratio));
     m_statePictureShown = m_statePicture;
     m_statePictureRatio = ratio;
-}
-
-void Main::showEvent(QShowEvent* event)
-{
-    drawStatePicture();
-    QWidget::showEvent(event);
 }
 
 void Main::setWindowStateIcon(bool online)
@@ -389,7 +397,9 @@ void Main::setBannerLeft(int twips)
 
 void Main::setBannerPointerFrame(int frame)
 {
-    Wic->setCursor(frame == 0 ? m_pointerA : m_pointerB);
+    m_pointerFrame = frame;
+    if (m_picturesDrawn)
+        Wic->setCursor(frame == 0 ? m_pointerA : m_pointerB);
 }
 
 void Main::closeEvent(QCloseEvent* event)

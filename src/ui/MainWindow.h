@@ -71,6 +71,9 @@ protected:
 
 private:
     void onConListActivated(int index);
+    // The window's pictures are drawn when it is first shown: a program that waits hidden in
+    // the tray never renders them, nor keeps their pixels.
+    void drawPictures();
     void drawStatePicture();
 
     QWidget* Pic = nullptr;
@@ -87,8 +90,10 @@ private:
     QLabel* Image1 = nullptr;
     QCheckBox* AutoStartChk = nullptr;
 
+    bool m_picturesDrawn = false;
     QCursor m_pointerA;
     QCursor m_pointerB;
+    int m_pointerFrame = 0;
     // What the state picture and the window icon show: -1 not set yet, 0 offline, 1 online.
     int m_statePicture = -1; // what the picture is to show, drawn while the window is shown
     int m_statePictureShown = -1;

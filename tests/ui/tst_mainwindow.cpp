@@ -96,6 +96,7 @@ private slots:
     void layout_data();
     void layout();
     void designState();
+    void picturesDrawnWhenFirstShown();
     void figureColours_data();
     void figureColours();
     void highlight_data();
@@ -229,9 +230,42 @@ void TestMainWindow::designState()
         "Klicken Sie hier, um noch mehr interessante Kelvarn-Programme kennenzulernen ...");
     QCOMPARE(control(window, "Wic")->toolTip(), tip);
     QCOMPARE(control(window, "Image1")->toolTip(), tip);
-    QVERIFY(!control<QLabel>(window, "Wic")->pixmap().isNull());
-    QVERIFY(!control<QLabel>(window, "Image1")->pixmap().isNull());
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindow::picturesDrawnWhenFirstShown()
+{
+    Main window;
+    auto* wic = control<QLabel>(window, "Wic");
+    auto* brand = control<QLabel>(window, "Image1");
+    auto* state = control<QLabel>(window, "DlgIcon");
+    const QImage greenSquare = state->pixmap().toImage();
+    // Hidden in the tray, the window draws nothing: the ticks only say what it should show.
+    window.setStatePicture(true);
+    window.setBannerPointerFrame(1);
+    QVERIFY(wic->pixmap().isNull());
+    QVERIFY(brand->pixmap().isNull());
+    QCOMPARE(state->pixmap().toImage(), greenSquare);
+
+    window.show();
+    QVERIFY(!wic->pixmap().isNull());
+    QVERIFY(!brand->pixmap().isNull());
+    const QPixmap online = state->pixmap();
+    QCOMPARE(online.toImage(),
+             StatePicture(true)
+                 .pixmap(online.deviceIndependentSize().toSize(), online.devicePixelRatio())
+                 .toImage());
+    // The pointer frame asked for while hidden; the brand always shows frame A.
+    QVERIFY(cursorImage(wic) != cursorImage(brand));
+    window.setBannerPointerFrame(0);
+    QCOMPARE(cursorImage(wic), cursorImage(brand));
+
+    // Hidden again, it still follows the state at the next showing.
+    window.hide();
+    window.setStatePicture(false);
+    QCOMPARE(state->pixmap().cacheKey(), online.cacheKey());
+    window.show();
+    QVERIFY(state->pixmap().cacheKey() != online.cacheKey());
 }
 
 void TestMainWindow::figureColours_data()
@@ -344,6 +378,7 @@ void TestMainWindow::settersRaiseNoClicks()
 void TestMainWindow::banner()
 {
     Main window;
+    window.show();
     auto* wic = control<QLabel>(window, "Wic");
     QCOMPARE(window.bannerWidthTwips(), 14400);
     window.setBannerLeft(-7185);
