@@ -69,7 +69,8 @@ Main::Main(QWidget* parent)
     Wic->setToolTip(BannerTip);
     Wic->installEventFilter(this);
 
-    Frame1 = new QGroupBox(QStringLiteral("Status"), this);
+    // Its caption comes with the first showing: laying it out would load the fonts.
+    Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(Twips(2160, 60, 6495, 3315));
 
@@ -191,11 +192,12 @@ QString Main::report(int index) const
     return Report.at(index)->text();
 }
 
-void Main::drawPictures()
+void Main::completeForShowing()
 {
-    if (m_picturesDrawn)
+    if (m_completedForShowing)
         return;
-    m_picturesDrawn = true;
+    m_completedForShowing = true;
+    Frame1->setTitle(QStringLiteral("Status"));
     const qreal ratio = devicePixelRatioF();
     m_pointerA = QCursor(RenderSvg(QStringLiteral(":/pointer_a.svg"), QSize(32, 32), ratio));
     m_pointerB = QCursor(RenderSvg(QStringLiteral(":/pointer_b.svg"), QSize(32, 32), ratio));
@@ -207,7 +209,7 @@ void Main::drawPictures()
 
 void Main::showEvent(QShowEvent* event)
 {
-    drawPictures();
+    completeForShowing();
     drawStatePicture();
     QWidget::showEvent(event);
 }
@@ -398,7 +400,7 @@ void Main::setBannerLeft(int twips)
 void Main::setBannerPointerFrame(int frame)
 {
     m_pointerFrame = frame;
-    if (m_picturesDrawn)
+    if (m_completedForShowing)
         Wic->setCursor(frame == 0 ? m_pointerA : m_pointerB);
 }
 

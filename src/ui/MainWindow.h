@@ -71,9 +71,10 @@ protected:
 
 private:
     void onConListActivated(int index);
-    // The window's pictures are drawn when it is first shown: a program that waits hidden in
-    // the tray never renders them, nor keeps their pixels.
-    void drawPictures();
+    // The window's pictures are drawn, and its frame's caption laid out, when it is first
+    // shown: a program that waits hidden in the tray never renders them, keeps no pixels and
+    // loads no fonts.
+    void completeForShowing();
     void drawStatePicture();
 
     QWidget* Pic = nullptr;
@@ -90,7 +91,7 @@ private:
     QLabel* Image1 = nullptr;
     QCheckBox* AutoStartChk = nullptr;
 
-    bool m_picturesDrawn = false;
+    bool m_completedForShowing = false;
     QCursor m_pointerA;
     QCursor m_pointerB;
     int m_pointerFrame = 0;

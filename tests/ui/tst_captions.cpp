@@ -175,7 +175,10 @@ void TestCaptions::everyCaptionFits_data()
     QTest::addColumn<FormMaker>("make");
 
     const FormMaker mainWindow = [](UiFixture& f) {
-        return std::unique_ptr<QWidget>(new Main);
+        // Shown, as some captions come with the first showing.
+        auto window = std::make_unique<Main>();
+        window->show();
+        return std::unique_ptr<QWidget>(std::move(window));
         Q_UNUSED(f);
     };
     const FormMaker tariffDialog = [](UiFixture& f) {

@@ -96,7 +96,7 @@ private slots:
     void layout_data();
     void layout();
     void designState();
-    void picturesDrawnWhenFirstShown();
+    void picturesAndCaptionWhenFirstShown();
     void figureColours_data();
     void figureColours();
     void highlight_data();
@@ -199,6 +199,7 @@ void TestMainWindow::layout()
     QFETCH(QString, text);
 
     Main window;
+    window.show(); // the frame's caption comes with the first showing
     QWidget* widget = control(window, name);
     QCOMPARE(widget->parentWidget()->objectName(), container);
     QCOMPARE(widget->geometry(), geometry);
@@ -233,7 +234,7 @@ void TestMainWindow::designState()
     QVERIFY(!window.windowIcon().isNull());
 }
 
-void TestMainWindow::picturesDrawnWhenFirstShown()
+void TestMainWindow::picturesAndCaptionWhenFirstShown()
 {
     Main window;
     auto* wic = control<QLabel>(window, "Wic");
@@ -246,8 +247,10 @@ void TestMainWindow::picturesDrawnWhenFirstShown()
     QVERIFY(wic->pixmap().isNull());
     QVERIFY(brand->pixmap().isNull());
     QCOMPARE(state->pixmap().toImage(), greenSquare);
+    QVERIFY(control<QGroupBox>(window, "Frame1")->title().isEmpty());
 
     window.show();
+    QCOMPARE(control<QGroupBox>(window, "Frame1")->title(), QStringLiteral("Status"));
     QVERIFY(!wic->pixmap().isNull());
     QVERIFY(!brand->pixmap().isNull());
     const QPixmap online = state->pixmap();
