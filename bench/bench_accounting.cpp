@@ -6,7 +6,6 @@
 //
 // The files go to a temporary folder inside FOLDER (default /tmp); CONNECTIONS are the sizes of
 // data file to measure (default 10 100 1000 10000), so that a profiler can be run on one.
-#include "FakeView.h"
 #include "ProgramEnded.h"
 
 #include "accounting/ConnectionLog.h"
@@ -14,6 +13,7 @@
 #include "platform/scripted/ScriptedPlatform.h"
 #include "support/DurableFile.h"
 #include "support/ErrorReport.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,7 +80,9 @@ void benchSessions(int connections)
     ScriptedConnection& connection = services.connection;
     ErrorReport report(services.dialogs, services.shell, 0, {},
                        [](int code) { throw ProgramEnded{code}; });
-    FakeView view;
+    // The program's own window, hidden as in the tray: its connection list is refilled at
+    // every session start.
+    Main view;
     Program program(services.platform, view, report);
     program.Form_Load({});
     program.tickTimer().setEnabled(false);

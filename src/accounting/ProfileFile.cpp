@@ -66,8 +66,10 @@ bool isAsciiText(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Whether prefix + name, all ASCII, maps and trims to key as lookupName does, but for case.
-bool sameAsciiName(QStringView prefix, QStringView name, QStringView key)
+// How prefix + name, mapped and trimmed as lookupName does, compares with key, an ASCII name:
+// 1 the same but for case, -1 not the same, 0 undecided (a character outside ASCII, for the
+// full rule). Nothing is copied: a list of thousands is searched at every session start.
+int compareAsciiName(QStringView prefix, QStringView name, QStringView key)
 {
     const qsizetype size = prefix.size() + name.size();
     const auto at = [&](qsizetype i) {
@@ -76,20 +78,23 @@ bool sameAsciiName(QStringView prefix, QStringView name, QStringView key)
         // Control characters become blanks, "]" becomes ")".
         return (c < 32 || c == 127) ? u' ' : c == u']' ? u')' : c;
     };
-    qsizetype begin = 0;
     qsizetype end = size;
+    while (end > 0 && at(end - 1) == u' ')
+        --end;
+    qsizetype begin = 0;
     while (begin < end && at(begin) == u' ')
         ++begin;
-    while (end > begin && at(end - 1) == u' ')
-        --end;
-    if (end - begin != key.size())
-        return false;
     const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (qsizetype i = begin; i < end; ++i) {
-        if (lower(at(i)) != lower(key[i - begin].unicode()))
-            return false;
+    const bool sameSize = end - begin == key.size();
+    // From the end: names in a list mostly differ there.
+    for (qsizetype i = end; i > begin; --i) {
+        const char16_t c = at(i - 1);
+        if (c >= 0x80)
+            return 0;
+        if (sameSize && lower(c) != lower(key[i - 1 - begin].unicode()))
+            return -1;
     }
-    return true;
+    return sameSize ? 1 : -1;
 }
 
 QString unquoted(const QString& value)
@@ -244,19 +249,19 @@ qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix
                                  const QString& name)
 {
     const QString key = lookupName(prefix + name);
-    const bool asciiKey = isAsciiText(key) && isAsciiText(prefix);
+    const bool asciiKey = isAsciiText(key);
     // Case folding keeps a name outside ASCII from matching an ASCII one, unless it folds
     // onto ASCII (the Kelvin sign onto "k").
     const bool asciiMayMatch = asciiKey || isAsciiText(key.toCaseFolded());
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& candidate = names[i];
-        if (isAsciiText(candidate) && isAsciiText(prefix)) {
-            if (asciiKey ? sameAsciiName(prefix, candidate, key)
-                         : asciiMayMatch && SameProfileName(prefix + candidate, prefix + name))
-                return i;
-        } else if (SameProfileName(prefix + candidate, prefix + name)) {
+        const int quick = asciiKey ? compareAsciiName(prefix, candidate, key) : 0;
+        if (quick > 0)
             return i;
-        }
+        if (quick < 0 || (!asciiMayMatch && isAsciiText(prefix) && isAsciiText(candidate)))
+            continue;
+        if (SameProfileName(prefix + candidate, prefix + name))
+            return i;
     }
     return -1;
 }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+constexpr std::uint32_t AsciiMark = 0x80000000u;
 
 bool isBlank(char c)
 {
@@ -160,24 +161,31 @@ bool ProfileParse::matches(ProfileSpan span, const ProfileName& name) const
     return sameName(decode(span), name.text);
 }
 
-bool ProfileParse::matchesHeader(const Header& header, const ProfileName& name) const
-{
-    // Two ASCII names are the same exactly when their bytes are, but for ASCII case.
-    if (header.ascii && name.ascii)
-        return header.hash == name.hash &&
-               sameAsciiIgnoringCase(QByteArrayView(m_bytes.constData() + header.name.begin,
-                                                    header.name.end - header.name.begin),
-                                     name.bytes);
-    return matches(header.name, name);
-}
-
 std::size_t ProfileParse::findSection(const ProfileName& name, std::size_t from) const
 {
-    for (std::size_t i = from; i < m_headers.size(); ++i) {
-        if (matchesHeader(m_headers[i], name))
+    if (!name.ascii) {
+        for (std::size_t i = from; i < m_headers.size(); ++i) {
+            if (matches(m_headers[i].name, name))
+                return i;
+        }
+        return NoSection;
+    }
+    // Two ASCII names are the same exactly when their bytes are, but for ASCII case; a name
+    // outside ASCII may still fold onto an ASCII one.
+    const std::uint32_t hash = name.hash | AsciiMark;
+    const std::uint32_t* hashes = m_hashes.data();
+    for (std::size_t i = from; i < m_hashes.size(); ++i) {
+        if ((hashes[i] == hash || hashes[i] == 0) && matches(m_headers[i].name, name))
             return i;
     }
     return NoSection;
+}
+
+std::uint32_t ProfileParse::nameHash(const Header& header) const
+{
+    const QByteArrayView name(m_bytes.constData() + header.name.begin,
+                              header.name.end - header.name.begin);
+    return isAscii(name) ? foldedHash(name) | AsciiMark : 0;
 }
 
 std::vector<ProfileLine> ProfileParse::bodyLines(std::size_t section) const
@@ -253,6 +261,7 @@ ProfileParse ProfileParse::withTextsReplaced(const std::vector<ProfileEdit>& edi
     ProfileParse result(edited(m_bytes, edits), m_cp1252);
     result.m_textStart = m_textStart;
     result.m_headers = m_headers;
+    result.m_hashes = m_hashes;
     result.m_names = m_names;
     // A replaced text lies inside a key line, so a header after it moves by the sizes that
     // changed before it and one before it stays.
@@ -303,6 +312,12 @@ ProfileParse ProfileParse::withLinesEdited(const ProfileEdit& edit) const
         header.name.end += shift;
         result.m_headers.push_back(header);
     }
+    result.m_hashes.reserve(result.m_headers.size());
+    result.m_hashes.assign(m_hashes.begin(), m_hashes.begin() + qsizetype(before));
+    for (std::size_t i = before; i < before + scanned; ++i)
+        result.m_hashes.push_back(result.nameHash(result.m_headers[i]));
+    result.m_hashes.insert(result.m_hashes.end(), m_hashes.begin() + qsizetype(after),
+                           m_hashes.end());
     // Lines of keys come and go far more often than sections: the names stay when the
     // headers looked at again read as before.
     if (m_names && scanned == after - before) {
@@ -339,6 +354,10 @@ void ProfileParse::index()
     m_headers.clear();
     m_names.reset();
     scanHeaders(m_textStart, m_bytes.size(), m_headers);
+    m_hashes.clear();
+    m_hashes.reserve(m_headers.size());
+    for (const Header& header : m_headers)
+        m_hashes.push_back(nameHash(header));
 }
 
 // A header is a line whose text, blanks and tabs aside, begins with "[": every "[" in the
@@ -373,9 +392,6 @@ void ProfileParse::scanHeaders(qsizetype from, qsizetype to, std::vector<Header>
         const auto* close =
             static_cast<const char*>(std::memchr(data + pos, ']', std::size_t(end - pos)));
         header.name = trimmed(pos, close ? close - data : end);
-        const QByteArrayView name(data + header.name.begin, header.name.end - header.name.begin);
-        header.ascii = isAscii(name);
-        header.hash = header.ascii ? foldedHash(name) : 0;
         out.push_back(header);
         pos = header.line.next;
     }

@@ -100,8 +100,6 @@ private:
     struct Header {
         ProfileLine line;
         ProfileSpan name; // trimmed
-        std::uint32_t hash = 0;
-        bool ascii = false;
     };
 
     ProfileParse(QByteArray bytes, bool cp1252);
@@ -109,12 +107,15 @@ private:
     void index();
     void scanHeaders(qsizetype from, qsizetype to, std::vector<Header>& out) const;
     ProfileSpan trimmed(qsizetype begin, qsizetype end) const;
-    bool matchesHeader(const Header& header, const ProfileName& name) const;
+    std::uint32_t nameHash(const Header& header) const;
 
     QByteArray m_bytes;
     bool m_cp1252 = false;
     qsizetype m_textStart = 0; // after a byte order mark
     std::vector<Header> m_headers;
+    // Per header, a hash of its name without regard to ASCII case with the top bit set, or 0
+    // for a name outside ASCII: a lookup runs through these, not through the headers.
+    std::vector<std::uint32_t> m_hashes;
     // The last list of section names handed out; they change only with the headers.
     mutable std::optional<std::pair<QString, QStringList>> m_names;
 };

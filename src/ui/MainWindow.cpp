@@ -261,6 +261,7 @@ void Main::clearConnections()
 {
     const QSignalBlocker blocker(ConList);
     ConList->clear();
+    m_connections.clear();
     m_conListIndex = ConList->currentIndex();
 }
 
@@ -269,6 +270,7 @@ void Main::addConnection(const QString& name)
     const QSignalBlocker blocker(ConList);
     const int before = ConList->currentIndex();
     ConList->addItem(name);
+    m_connections.append(name);
     // A combo box selects its first entry by itself; the list must stay without selection
     // until the program chooses one.
     if (ConList->currentIndex() != before)
@@ -279,8 +281,13 @@ void Main::addConnection(const QString& name)
 void Main::setConnections(const QStringList& names)
 {
     const QSignalBlocker blocker(ConList);
-    ConList->clear();
-    ConList->addItems(names);
+    // Every session start sets the list again, mostly as it was: thousands of entries are
+    // not made anew for nothing.
+    if (names != m_connections) {
+        ConList->clear();
+        ConList->addItems(names);
+        m_connections = names;
+    }
     ConList->setCurrentIndex(-1);
     m_conListIndex = ConList->currentIndex();
 }
@@ -312,6 +319,8 @@ void Main::removeConnection(int index)
     const QSignalBlocker blocker(ConList);
     const bool wasSelected = index == ConList->currentIndex();
     ConList->removeItem(index);
+    if (index >= 0 && index < m_connections.size())
+        m_connections.removeAt(index);
     // Removing the selected entry leaves nothing selected, not its neighbour.
     if (wasSelected)
         ConList->setCurrentIndex(-1);

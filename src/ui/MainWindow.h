@@ -3,6 +3,7 @@
 #include "monitor/MainView.h"
 
 #include <QCursor>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -102,4 +103,6 @@ private:
     int m_windowIconShown = -1;
     // The list entry the user saw last, so that choosing it again is not a change.
     int m_conListIndex = -1;
+    // The entries of the connection list, in order.
+    QStringList m_connections;
 };

@@ -5,7 +5,7 @@
 namespace {
 
 // Everything a lookup relies on: where each header, its name and the lines of its section
-// stand, and the names listed.
+// stand, the names listed and the sections they are found in.
 QStringList layout(const ProfileParse& profile)
 {
     QStringList out;
@@ -18,7 +18,11 @@ QStringList layout(const ProfileParse& profile)
             entry += u' ' + line(body);
         out << entry;
     }
-    out << QStringLiteral("names ") + profile.sectionNames(QString()).join(u'|');
+    const QStringList names = profile.sectionNames(QString());
+    out << QStringLiteral("names ") + names.join(u'|');
+    for (const QString& name : names)
+        out << name + QStringLiteral(" found in ") +
+                   QString::number(qint64(profile.findSection(profile.name(name.trimmed()))));
     return out;
 }
 

@@ -102,6 +102,7 @@ private slots:
     void highlight_data();
     void highlight();
     void settersRaiseNoClicks();
+    void connectionListSetAgain();
     void banner();
     void bannerClick_data();
     void bannerClick();
@@ -317,6 +318,37 @@ void TestMainWindow::highlight()
             QCOMPARE(label->palette().color(QPalette::Window), expected);
         }
     }
+}
+
+// A session start sets the list again; the list must then hold exactly what was set, whatever
+// was added or removed on the way.
+void TestMainWindow::connectionListSetAgain()
+{
+    Main window;
+    const QStringList names = {"Alpha", "Beta", "Gamma"};
+    const auto entries = [&] {
+        QStringList shown;
+        for (int i = 0; i < window.connectionCount(); ++i)
+            shown << window.connectionText(i);
+        return shown;
+    };
+    window.setConnections(names);
+    window.selectConnectionIndex(2);
+    window.setConnections(names);
+    QCOMPARE(entries(), names);
+    QCOMPARE(window.selectedConnectionIndex(), -1);
+
+    window.removeConnection(1);
+    window.setConnections(names);
+    QCOMPARE(entries(), names);
+    window.addConnection("Delta");
+    window.setConnections(names);
+    QCOMPARE(entries(), names);
+    window.clearConnections();
+    window.setConnections(names);
+    QCOMPARE(entries(), names);
+    window.setConnections({"Alpha", "Gamma"});
+    QCOMPARE(entries(), (QStringList{"Alpha", "Gamma"}));
 }
 
 void TestMainWindow::settersRaiseNoClicks()
