@@ -126,7 +126,7 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path)
     }
     Entry* entry = find(path);
     if (entry && entry->identity == identityOf(info) &&
-        !mayChangeUnseen(entry->identity, entry->checkedAtNs))
+        (entry->ownStamp || !mayChangeUnseen(entry->identity, entry->checkedAtNs)))
         return entry->profile;
 
     const qint64 checkedAt = stampClockNs();
@@ -152,20 +152,42 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path)
         return nullptr;
     }
     auto profile = std::make_shared<const ProfileParse>(std::move(bytes));
-    put(path, identity, checkedAt, profile);
+    put(path, identity, checkedAt, false, profile);
     return profile;
 }
 
-void ProfileCache::wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
-                         qint64 writeStartNs)
+FileStamp ProfileCache::stampForWrite()
 {
+    // Before the time the clock shows: a change made later in the same step of the clock gets
+    // that time. Ending in 1, 3, 7 or 9 nanoseconds, the stamp is no multiple of any step
+    // (a factor of a second): a file system that stamps coarser cannot keep it, and shows so.
+    qint64 ns = stampClockNs() - 1;
+    while (ns % 2 == 0 || ns % 5 == 0)
+        --ns;
+    FileStamp stamp;
+    stamp.modified = {time_t(ns / 1000000000), long(ns % 1000000000)};
+    return stamp;
+}
+
+void ProfileCache::wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
+                         const FileStamp& stamp)
+{
+    const qint64 stampNs = qint64(stamp.modified.tv_sec) * 1000000000 + stamp.modified.tv_nsec;
+    const Identity written = identityOf(stamp.written);
+    if (written.inode != 0 && written.size == profile->bytes().size() &&
+        written.modifiedNs == stampNs) {
+        put(path, written, stampNs, true, std::move(profile));
+        return;
+    }
+    // The file system did not keep the stamp: the version is checked like any other, within
+    // the step of the clock from the write's start on.
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 ||
         info.st_size != profile->bytes().size()) {
         forget(path);
         return;
     }
-    put(path, identityOf(info), writeStartNs, std::move(profile));
+    put(path, identityOf(info), stampNs, false, std::move(profile));
 }
 
 ProfileCache::Entry* ProfileCache::find(const QString& path)
@@ -181,10 +203,10 @@ void ProfileCache::forget(const QString& path)
 }
 
 void ProfileCache::put(const QString& path, const Identity& identity, qint64 checkedAtNs,
-                       std::shared_ptr<const ProfileParse> profile)
+                       bool ownStamp, std::shared_ptr<const ProfileParse> profile)
 {
     forget(path);
     if (m_entries.size() == Capacity)
         m_entries.erase(m_entries.begin());
-    m_entries.push_back({path, identity, checkedAtNs, std::move(profile)});
+    m_entries.push_back({path, identity, checkedAtNs, ownStamp, std::move(profile)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounting/ProfileParse.h"
+#include "support/DurableFile.h"
 
 #include <QString>
 
@@ -22,13 +23,15 @@ public:
     // exists but cannot be read.
     std::shared_ptr<const ProfileParse> get(const QString& path);
 
-    // After a write of these bytes that began at writeStartNs on the stamp clock: the next
-    // read needs no parse.
-    void wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
-               qint64 writeStartNs);
+    // The modification time for a write of the file that begins now: a little before the stamp
+    // clock's time, and no multiple of any step a file system stamps in. Whatever changes the
+    // file afterwards is stamped later, so a version of the file that still carries it is the
+    // one written, and needs no comparison of its bytes.
+    static FileStamp stampForWrite();
 
-    // The clock the kernel stamps modification times with: its coarse wall clock.
-    static qint64 stampClockNs();
+    // After a write of the profile's bytes with that stamp: the next read needs no parse.
+    void wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
+               const FileStamp& stamp);
 
 private:
     struct Identity {
@@ -43,18 +46,21 @@ private:
         QString path;
         Identity identity;
         qint64 checkedAtNs = 0;
+        bool ownStamp = false; // the identity carries the stamp of this program's write
         std::shared_ptr<const ProfileParse> profile;
     };
 
     // The data file, the sound settings and a few more: old entries make room.
     static constexpr std::size_t Capacity = 4;
 
+    // The clock the kernel stamps modification times with: its coarse wall clock.
+    static qint64 stampClockNs();
     static Identity identityOf(const struct stat& info);
     static bool mayChangeUnseen(const Identity& identity, qint64 checkedAtNs);
 
     Entry* find(const QString& path);
     void forget(const QString& path);
-    void put(const QString& path, const Identity& identity, qint64 checkedAtNs,
+    void put(const QString& path, const Identity& identity, qint64 checkedAtNs, bool ownStamp,
              std::shared_ptr<const ProfileParse> profile);
 
     std::vector<Entry> m_entries;

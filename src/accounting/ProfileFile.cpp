@@ -355,10 +355,10 @@ bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& w
     // Nothing to change means nothing to write, also where nothing could be written.
     if (profile->bytes() == loaded->bytes())
         return true;
-    const qint64 writeStart = ProfileCache::stampClockNs();
-    if (!ReplaceFileDurably(file, profile->bytes(), error))
+    FileStamp stamp = ProfileCache::stampForWrite();
+    if (!ReplaceFileDurably(file, profile->bytes(), error, &stamp))
         return false;
-    ProfileCache::instance().wrote(file, std::move(profile), writeStart);
+    ProfileCache::instance().wrote(file, std::move(profile), stamp);
     return true;
 }
 

@@ -95,7 +95,8 @@ bool writeAll(int fd, const QByteArray& bytes, int& code)
 
 } // namespace
 
-bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteError* error)
+bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteError* error,
+                        FileStamp* stamp)
 {
     const QString target = resolvedTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
@@ -131,6 +132,14 @@ bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteE
         ::fchmod(fd, old.st_mode & 07777);
     if (!writeAll(fd, bytes, code))
         return abandon(DurableStep::Write, code);
+    if (stamp) {
+        // After the last write, which stamps the file itself. A file system that refuses or
+        // rounds the time only loses the cache its use.
+        const timespec times[2] = {{0, UTIME_OMIT}, stamp->modified};
+        ::futimens(fd, times);
+        if (::fstat(fd, &stamp->written) != 0)
+            stamp->written = {};
+    }
     if ((code = injected(DurableStep::Sync)) || (::fsync(fd) != 0 && (code = errno)))
         return abandon(DurableStep::Sync, code);
     if (::close(fd) != 0) {

@@ -157,16 +157,18 @@ void TestProfileCache::ownWritesAreReadBack()
 
 void TestProfileCache::changedAfterOwnWrite_data()
 {
-    QTest::addColumn<bool>("renamed");
-    QTest::newRow("same size, new content, at once") << false;
-    QTest::newRow("replaced by rename, at once") << true;
+    QTest::addColumn<Change>("change");
+    // What the kernel stamps a change with that comes in the same step of its clock.
+    QTest::newRow("same size, stamped by the clock's step") << Change::InPlace;
+    QTest::newRow("same size, stamped by the kernel") << Change::InPlaceLaterInTheSecond;
+    QTest::newRow("replaced by rename, with the written file's time") << Change::Renamed;
 }
 
 // The parse a write keeps is only good while nobody else touches the file, even within the
-// same tick of the clock that stamps it.
+// same step of the clock that stamps it.
 void TestProfileCache::changedAfterOwnWrite()
 {
-    QFETCH(bool, renamed);
+    QFETCH(Change, change);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tarifwacht.dll");
@@ -177,16 +179,25 @@ void TestProfileCache::changedAfterOwnWrite()
 
     const QByteArray after = "[Connections\\Neu]\r\nTotalLen=400\r\n";
     QCOMPARE(after.size(), contents(path).size());
-    if (renamed) {
+    switch (change) {
+    case Change::InPlace: {
+        timespec step{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &step);
+        QVERIFY(writeInPlace(path, after));
+        QVERIFY(setModified(path, step));
+        break;
+    }
+    case Change::Renamed: {
         const QString other = dir.filePath("other");
         QVERIFY(writeFile(other, after));
         QVERIFY(setModified(other, modified(path)));
         QVERIFY(::rename(QFile::encodeName(other).constData(),
                          QFile::encodeName(path).constData()) == 0);
-    } else {
-        const timespec stamp = modified(path);
+        break;
+    }
+    default:
         QVERIFY(writeInPlace(path, after));
-        QVERIFY(setModified(path, stamp));
+        break;
     }
     QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path), "gone");
     QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path), "400");

@@ -57,6 +57,7 @@ private slots:
     void failureAtEachStep();
     void writesSeveralKeysAtOnce();
     void keepsPermissionsAndFollowsLinks();
+    void stampedForACache();
     void leftoversRemoved();
     void registryKeepsItsFile();
 };
@@ -180,6 +181,28 @@ void TestDurableFile::keepsPermissionsAndFollowsLinks()
     QCOMPARE(readBytes(real), "new");
     QCOMPARE(QFile::permissions(real),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+// A cache trusts the status it is handed as that of the file now at the path.
+void TestDurableFile::stampedForACache()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Tarifwacht.dll");
+    writeBytes(path, "old");
+    FileStamp stamp;
+    stamp.modified = {1767225600, 123456789};
+    QVERIFY(ReplaceFileDurably(path, "new bytes", nullptr, &stamp));
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+    QCOMPARE(now.st_ino, stamp.written.st_ino);
+    QCOMPARE(now.st_dev, stamp.written.st_dev);
+    QCOMPARE(now.st_size, qint64(9));
+    QCOMPARE(stamp.written.st_size, now.st_size);
+    QCOMPARE(now.st_mtim.tv_sec, stamp.modified.tv_sec);
+    QCOMPARE(now.st_mtim.tv_nsec, stamp.modified.tv_nsec);
+    QCOMPARE(stamp.written.st_mtim.tv_nsec, stamp.modified.tv_nsec);
+    QCOMPARE(readBytes(path), QByteArray("new bytes"));
 }
 
 void TestDurableFile::leftoversRemoved()
