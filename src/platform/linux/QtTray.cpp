@@ -2,8 +2,13 @@
 
 #include "platform/linux/XEmbedTrayWatch.h"
 
+#include <QGuiApplication>
+
 QtTray::QtTray(QObject* parent) : QtTray(&QSystemTrayIcon::isSystemTrayAvailable, parent)
 {
+    // Qt's offscreen platform never has a tray: no bus to connect to, nothing to watch.
+    if (QGuiApplication::platformName() == u"offscreen")
+        return;
     watchBus(QDBusConnection::sessionBus());
     m_xembed = std::make_unique<XEmbedTrayWatch>([this] { checkTray(); });
 }

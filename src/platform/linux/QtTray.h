@@ -28,7 +28,8 @@ public:
     // A watcher whose host registers without a signal is looked at once more after this.
     static constexpr int HostSettleMs = 2000;
 
-    // The desktop's tray, watched on the session bus and, on X11, through the selection.
+    // The desktop's tray, watched on the session bus and, on X11, through the selection; on
+    // the offscreen platform, which has none, nothing is watched.
     explicit QtTray(QObject* parent = nullptr);
     // `available` answers whether the desktop has a tray now; `bus` is watched for the tray
     // host's service. Nothing else is watched: tests call checkTray() or change `bus`.
