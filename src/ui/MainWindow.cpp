@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/FormLayout.h"
+#include "ui/LazySvgIcon.h"
 #include "ui/StatePictures.h"
 #include "ui/SvgPicture.h"
 
@@ -53,7 +54,7 @@ Main::Main(QWidget* parent)
     initResources();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Tarifwacht"));
-    setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
+    setWindowIcon(LazySvgIcon(QStringLiteral(":/app.svg")));
     setFont(FormFont(8.25));
     setFixedSize(Twips(0, 0, 8790, 3990).size());
 

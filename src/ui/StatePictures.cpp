@@ -1,10 +1,12 @@
 #include "ui/StatePictures.h"
 
+#include "ui/LazySvgIcon.h"
+
 QIcon StatePicture(bool online)
 {
     // Built once: the tick sets these every second.
-    static const QIcon offlineIcon(QStringLiteral(":/offline.svg"));
-    static const QIcon onlineIcon(QStringLiteral(":/online.svg"));
+    static const QIcon offlineIcon = LazySvgIcon(QStringLiteral(":/offline.svg"));
+    static const QIcon onlineIcon = LazySvgIcon(QStringLiteral(":/online.svg"));
     return online ? onlineIcon : offlineIcon;
 }
 

@@ -4,6 +4,7 @@
 #include "monitor/ConnectionList.h"
 #include "monitor/MonitorTick.h"
 #include "platform/linux/QtTray.h"
+#include "ui/LazySvgIcon.h"
 #include "ui/NotifyIcon.h"
 #include "ui/StatePictures.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,6 +124,8 @@ private slots:
     void qtTrayClicks();
     void qtTrayComesBackWithTheTray();
     void statePicturesSetOnlyOnChange();
+    void lazyIconDrawsAsThePlainOne_data();
+    void lazyIconDrawsAsThePlainOne();
 };
 
 void TestMainWindow::layout_data()
@@ -783,6 +787,50 @@ void TestMainWindow::statePicturesSetOnlyOnChange()
              StatePicture(false)
                  .pixmap(offline.deviceIndependentSize().toSize(), offline.devicePixelRatio())
                  .toImage());
+}
+
+void TestMainWindow::lazyIconDrawsAsThePlainOne_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    // The window's and the tray's sizes, on ordinary and on dense screens.
+    for (const char* path : {":/online.svg", ":/offline.svg", ":/app.svg"}) {
+        for (const int side : {16, 21, 22, 48}) {
+            for (const qreal ratio : {1.0, 1.5, 2.0})
+                QTest::addRow("%s %d @%g", path, side, ratio)
+                    << QString::fromLatin1(path) << QSize(side, side) << ratio;
+        }
+    }
+}
+
+void TestMainWindow::lazyIconDrawsAsThePlainOne()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    const QIcon lazy = LazySvgIcon(path);
+    const QIcon plain(path);
+    QVERIFY(!lazy.isNull());
+    const QPixmap drawn = lazy.pixmap(size, ratio);
+    const QPixmap expected = plain.pixmap(size, ratio);
+    QCOMPARE(drawn.size(), expected.size());
+    QCOMPARE(drawn.devicePixelRatio(), expected.devicePixelRatio());
+    QCOMPARE(drawn.toImage(), expected.toImage());
+    QCOMPARE(lazy.actualSize(size), plain.actualSize(size));
+    QCOMPARE(lazy.availableSizes(), plain.availableSizes());
+
+    QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+    QImage paintedPlain = painted;
+    painted.fill(Qt::transparent);
+    paintedPlain.fill(Qt::transparent);
+    {
+        QPainter painter(&painted);
+        lazy.paint(&painter, painted.rect());
+        QPainter plainPainter(&paintedPlain);
+        plain.paint(&plainPainter, paintedPlain.rect());
+    }
+    QCOMPARE(painted, paintedPlain);
 }
 
 QTEST_MAIN(TestMainWindow)
