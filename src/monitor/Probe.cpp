@@ -30,8 +30,12 @@ QString ProbeConnection(ConnectionState& connection, ProbeMode mode)
         --length;
     raw.truncate(length);
     // The LAN test looks at the raw buffer, before the cut.
-    if (raw.left(4).toUpper() == u"LAN-")
-        return {};
+    if (raw.size() >= 4) {
+        const QStringView head = QStringView(raw).left(4);
+        if (head[0].toUpper() == u'L' && head[1].toUpper() == u'A' && head[2].toUpper() == u'N' &&
+            head[3] == u'-')
+            return {};
+    }
     return SafeConnectionName(CutAtNul(raw));
 }
 
@@ -42,6 +46,10 @@ bool HangUp(ConnectionState& connection)
 
 QString SafeConnectionName(const QString& name)
 {
+    // Most names need nothing; they are shared, not copied, every tick.
+    const auto unsafe = [](QChar c) { return c.unicode() < 32 || c.unicode() == 127 || c == u']'; };
+    if (std::none_of(name.cbegin(), name.cend(), unsafe))
+        return name;
     QString safe = name;
     for (QChar& c : safe) {
         if (c.unicode() < 32 || c.unicode() == 127)

@@ -427,7 +427,10 @@ void TestMainWindow::banner()
 
     // Image1 always shows pointer frame A.
     const QImage frameA = cursorImage(control(window, "Image1"));
+    // A hidden window takes the frame when it is shown.
     window.setBannerPointerFrame(1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage frameB = cursorImage(wic);
     QVERIFY(frameB != frameA);
     window.setBannerPointerFrame(0);
