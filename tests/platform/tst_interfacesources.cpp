@@ -112,9 +112,27 @@ void TestInterfaceSources::sysfsCounters()
     QVERIFY(!counters.read("."));
     QVERIFY(!counters.read("ppp0/../.."));
 
+    // Read every second from files kept open: each read shows the counters as they are now,
+    // and asking for another interface in between does not mix the two up.
+    QVERIFY(counters.read("ppp0"));
+    writeFile(dir.path() + "/ppp0/statistics/tx_bytes", "43\n");
+    QCOMPARE(counters.read("ppp0")->sent, 43ull);
+    QVERIFY(!counters.read("odd0"));
+    writeFile(dir.path() + "/ppp0/statistics/rx_bytes", "7\n");
+    const std::optional<ByteCounts> back = counters.read("ppp0");
+    QVERIFY(back);
+    QCOMPARE(back->received, 7ull);
+    QCOMPARE(back->sent, 43ull);
+
     // The real kernel's loopback, where the machine has one.
-    if (QFile::exists("/sys/class/net/lo/statistics/rx_bytes"))
-        QVERIFY(SysfsInterfaceCounters().read("lo"));
+    if (QFile::exists("/sys/class/net/lo/statistics/rx_bytes")) {
+        SysfsInterfaceCounters kernel;
+        const std::optional<ByteCounts> first = kernel.read("lo");
+        QVERIFY(first);
+        const std::optional<ByteCounts> second = kernel.read("lo");
+        QVERIFY(second);
+        QVERIFY(second->received >= first->received);
+    }
 }
 
 QTEST_MAIN(TestInterfaceSources)

@@ -3,18 +3,29 @@
 #include <QFile>
 
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-std::optional<quint64> readCounter(const QString& path)
+int openCounter(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+// Read from the start each time: the kernel renders the attribute anew for every such read.
+std::optional<quint64> readCounter(int fd)
+{
+    char text[32];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    if (got <= 0)
         return std::nullopt;
-    const QByteArray text = file.read(32).trimmed();
+    qsizetype size = got;
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == ' '))
+        --size;
     quint64 value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.isEmpty())
+    const auto [end, error] = std::from_chars(text, text + size, value);
+    if (size == 0 || error != std::errc() || end != text + size)
         return std::nullopt;
     return value;
 }
@@ -23,16 +34,53 @@ std::optional<quint64> readCounter(const QString& path)
 
 SysfsInterfaceCounters::SysfsInterfaceCounters(QString root) : m_root(std::move(root)) {}
 
+SysfsInterfaceCounters::~SysfsInterfaceCounters()
+{
+    close();
+}
+
+bool SysfsInterfaceCounters::open(const QString& interfaceName)
+{
+    close();
+    const QString folder = m_root + u'/' + interfaceName + QStringLiteral("/statistics/");
+    m_received = openCounter(folder + QStringLiteral("rx_bytes"));
+    m_sent = openCounter(folder + QStringLiteral("tx_bytes"));
+    if (m_received < 0 || m_sent < 0) {
+        close();
+        return false;
+    }
+    m_open = interfaceName;
+    return true;
+}
+
+void SysfsInterfaceCounters::close()
+{
+    for (int* fd : {&m_received, &m_sent}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    m_open.clear();
+}
+
 std::optional<ByteCounts> SysfsInterfaceCounters::read(const QString& interfaceName)
 {
     // A name from outside must not lead the read anywhere else than into its own folder.
     if (interfaceName.isEmpty() || interfaceName.contains(u'/') || interfaceName == u"." ||
         interfaceName == u"..")
         return std::nullopt;
-    const QString folder = m_root + u'/' + interfaceName + QStringLiteral("/statistics/");
-    const std::optional<quint64> received = readCounter(folder + QStringLiteral("rx_bytes"));
-    const std::optional<quint64> sent = readCounter(folder + QStringLiteral("tx_bytes"));
-    if (!received || !sent)
-        return std::nullopt;
-    return ByteCounts{*received, *sent};
+    // Files kept open from before may belong to an interface that is gone (the kernel then
+    // refuses the read) or whose name now stands for a new one: those are opened anew.
+    for (bool fresh : {false, true}) {
+        if ((fresh || m_open != interfaceName) && !open(interfaceName))
+            return std::nullopt;
+        const std::optional<quint64> received = readCounter(m_received);
+        const std::optional<quint64> sent = readCounter(m_sent);
+        if (received && sent)
+            return ByteCounts{*received, *sent};
+        if (fresh)
+            break;
+    }
+    close();
+    return std::nullopt;
 }
