@@ -136,7 +136,7 @@ ProfileName ProfileParse::name(const QString& text) const
     if (name.exact)
         name.bytes = encode(text);
     name.ascii = name.exact && isAscii(name.bytes);
-    name.foldsToAscii = isAscii(text.toCaseFolded().toUtf8());
+    name.foldsToAscii = name.ascii || isAscii(text.toCaseFolded().toUtf8());
     name.points = codePoints(text);
     name.hash = name.ascii ? foldedHash(name.bytes) : 0;
     return name;
