@@ -12,6 +12,8 @@
 namespace {
 
 enum class Change { InPlace, InPlaceSameWholeSecond, InPlaceLaterInTheSecond, Renamed };
+// Changes by another program right after a write of this one.
+enum class Later { InPlaceInTheSameStep, InPlace, Renamed };
 
 const QByteArray Before = "[Connections\\Alt]\r\nTotalLen=100\r\n";
 const QByteArray After = "[Connections\\Neu]\r\nTotalLen=200\r\n";
@@ -157,18 +159,18 @@ void TestProfileCache::ownWritesAreReadBack()
 
 void TestProfileCache::changedAfterOwnWrite_data()
 {
-    QTest::addColumn<Change>("change");
-    // What the kernel stamps a change with that comes in the same step of its clock.
-    QTest::newRow("same size, stamped by the clock's step") << Change::InPlace;
-    QTest::newRow("same size, stamped by the kernel") << Change::InPlaceLaterInTheSecond;
-    QTest::newRow("replaced by rename, with the written file's time") << Change::Renamed;
+    QTest::addColumn<Later>("change");
+    // Stamped as the kernel stamps a change that comes in the same step of its clock.
+    QTest::newRow("same size, in the same step of the clock") << Later::InPlaceInTheSameStep;
+    QTest::newRow("same size, stamped by the kernel") << Later::InPlace;
+    QTest::newRow("replaced by rename, with the written file's time") << Later::Renamed;
 }
 
 // The parse a write keeps is only good while nobody else touches the file, even within the
 // same step of the clock that stamps it.
 void TestProfileCache::changedAfterOwnWrite()
 {
-    QFETCH(Change, change);
+    QFETCH(Later, change);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tarifwacht.dll");
@@ -180,14 +182,14 @@ void TestProfileCache::changedAfterOwnWrite()
     const QByteArray after = "[Connections\\Neu]\r\nTotalLen=400\r\n";
     QCOMPARE(after.size(), contents(path).size());
     switch (change) {
-    case Change::InPlace: {
+    case Later::InPlaceInTheSameStep: {
         timespec step{};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &step);
         QVERIFY(writeInPlace(path, after));
         QVERIFY(setModified(path, step));
         break;
     }
-    case Change::Renamed: {
+    case Later::Renamed: {
         const QString other = dir.filePath("other");
         QVERIFY(writeFile(other, after));
         QVERIFY(setModified(other, modified(path)));
@@ -195,7 +197,7 @@ void TestProfileCache::changedAfterOwnWrite()
                          QFile::encodeName(path).constData()) == 0);
         break;
     }
-    default:
+    case Later::InPlace:
         QVERIFY(writeInPlace(path, after));
         break;
     }
