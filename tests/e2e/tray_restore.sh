@@ -3,6 +3,8 @@
 # host's Activate) brings the window back. Runs under xvfb-run and dbus-run-session, with a
 # mock tray host (StatusNotifierWatcher) on the session bus. With --host-restart the tray host
 # goes away after start-up and comes back, as a restarted panel does: the icon must return.
+# With --late-host the tray host first comes up after the program, as a panel that starts
+# later in the login than the program does: the icon must appear.
 set -euo pipefail
 program=$1
 restart=${2:-}
@@ -41,9 +43,16 @@ registered_item() {
 
 window_shown() { xwininfo -root -tree | grep -q '"Tarifwacht": ("tarifwacht"'; }
 
-start_host
-"$program" /AUTOSTART &
-app=$!
+if [ "$restart" = --late-host ]; then
+    "$program" /AUTOSTART &
+    app=$!
+    sleep 2
+    start_host
+else
+    start_host
+    "$program" /AUTOSTART &
+    app=$!
+fi
 registered_item "at start-up"
 if [ "$restart" = --host-restart ]; then
     kill $mock

@@ -705,12 +705,14 @@ void TestMainWindow::qtTrayClicks()
 {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(QList<int>, messages);
-    QtTray tray([] { return false; });
+    QtTray tray([] { return true; });
+    tray.add(QIcon(), QStringLiteral("Tarifwacht"));
+    QVERIFY(tray.trayIcon());
     QList<int> seen;
     connect(&tray, &Tray::mouseMessage, this, [&seen](int message) { seen << message; });
-    emit tray.trayIcon().activated(reason);
+    emit tray.trayIcon()->activated(reason);
     QCOMPARE(seen, messages);
-    QVERIFY(!tray.trayIcon().contextMenu());
+    QVERIFY(!tray.trayIcon()->contextMenu());
 }
 
 void TestMainWindow::qtTrayComesBackWithTheTray()
@@ -720,30 +722,35 @@ void TestMainWindow::qtTrayComesBackWithTheTray()
     const QIcon offline(QStringLiteral(":/offline.svg"));
     Main window; // loads the pictures
 
-    // The panel is not up yet at start-up: the icon waits for it, with the latest tip.
+    const auto shown = [&tray] { return tray.trayIcon() && tray.trayIcon()->isVisible(); };
+
+    // The panel is not up yet at start-up: the icon waits for it, with the latest tip. No
+    // icon is made meanwhile, as Qt would settle the icon's kind for good without a tray.
     tray.add(offline, "Tarifwacht");
-    QVERIFY(!tray.trayIcon().isVisible());
+    QVERIFY(!tray.trayIcon());
     tray.modify(offline, "Tarifwacht: Offline");
     tray.checkTray();
-    QVERIFY(!tray.trayIcon().isVisible());
+    QVERIFY(!tray.trayIcon());
     trayThere = true;
     tray.checkTray();
-    QVERIFY(tray.trayIcon().isVisible());
-    QCOMPARE(tray.trayIcon().toolTip(), QStringLiteral("Tarifwacht: Offline"));
-    QCOMPARE(tray.trayIcon().icon().cacheKey(), offline.cacheKey());
+    QVERIFY(shown());
+    QCOMPARE(tray.trayIcon()->toolTip(), QStringLiteral("Tarifwacht: Offline"));
+    QCOMPARE(tray.trayIcon()->icon().cacheKey(), offline.cacheKey());
 
     // The panel restarts.
     trayThere = false;
     tray.checkTray();
-    QVERIFY(!tray.trayIcon().isVisible());
+    QVERIFY(!shown());
+    tray.modify(offline, "Tarifwacht: Mit X online");
     trayThere = true;
     tray.checkTray();
-    QVERIFY(tray.trayIcon().isVisible());
+    QVERIFY(shown());
+    QCOMPARE(tray.trayIcon()->toolTip(), QStringLiteral("Tarifwacht: Mit X online"));
 
     // Removed for good at shutdown.
     tray.remove();
     tray.checkTray();
-    QVERIFY(!tray.trayIcon().isVisible());
+    QVERIFY(!shown());
 }
 
 void TestMainWindow::statePicturesSetOnlyOnChange()

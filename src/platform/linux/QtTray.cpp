@@ -2,10 +2,14 @@
 
 #include "platform/linux/XEmbedTrayWatch.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 
-QtTray::QtTray(QObject* parent) : QtTray(&QSystemTrayIcon::isSystemTrayAvailable, parent)
+QtTray::QtTray(QObject* parent) : QtTray(Availability(), parent)
 {
+    m_available = [this] { return hostPresent(); };
     // Qt's offscreen platform never has a tray: no bus to connect to, nothing to watch.
     if (QGuiApplication::platformName() == u"offscreen")
         return;
@@ -25,7 +29,6 @@ QtTray::QtTray(Availability available, QObject* parent)
     m_settle.setSingleShot(true);
     m_settle.setInterval(HostSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &QtTray::checkTray);
-    makeIcon();
 }
 
 QtTray::~QtTray() = default;
@@ -34,6 +37,7 @@ void QtTray::watchBus(const QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return;
+    m_bus = bus;
     m_watcher = std::make_unique<QDBusServiceWatcher>(
         QString::fromLatin1(WatcherService), bus,
         QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
@@ -50,45 +54,75 @@ void QtTray::watchBus(const QDBusConnection& bus)
         SLOT(onHostRegistered()));
 }
 
+// The question Qt asks, asked without Qt: a StatusNotifierItem host registered with the
+// watcher, or an XEmbed tray manager on the screen.
+bool QtTray::hostPresent() const
+{
+    if (m_bus.isConnected()) {
+        QDBusConnectionInterface* bus = m_bus.interface();
+        if (bus && bus->isServiceRegistered(QString::fromLatin1(WatcherService))) {
+            QDBusMessage ask = QDBusMessage::createMethodCall(
+                QString::fromLatin1(WatcherService), QString::fromLatin1(WatcherPath),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            ask << QString::fromLatin1(WatcherService)
+                << QStringLiteral("IsStatusNotifierHostRegistered");
+            const QDBusMessage answer = m_bus.call(ask, QDBus::Block, HostAnswerMs);
+            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+                answer.arguments().constFirst().value<QDBusVariant>().variant().toBool())
+                return true;
+        }
+    }
+    return m_xembed && m_xembed->managerPresent();
+}
+
 void QtTray::makeIcon()
 {
-    QIcon icon;
-    QString tip;
-    if (m_icon) {
-        icon = m_icon->icon();
-        tip = m_icon->toolTip();
+    if (m_icon)
         m_icon->hide();
-    }
-    m_icon = std::make_unique<QSystemTrayIcon>(icon);
-    m_icon->setToolTip(tip);
+    m_icon = std::make_unique<QSystemTrayIcon>(m_picture);
+    m_icon->setToolTip(m_tip);
     connect(m_icon.get(), &QSystemTrayIcon::activated, this, &QtTray::onActivated);
 }
 
 void QtTray::add(const QIcon& icon, const QString& tip)
 {
-    m_icon->setIcon(icon);
-    m_icon->setToolTip(tip);
+    m_picture = icon;
+    m_tip = tip;
+    if (m_icon) {
+        m_icon->setIcon(icon);
+        m_icon->setToolTip(tip);
+    }
     m_added = true;
     m_trayWasThere = m_available();
-    if (m_trayWasThere)
+    if (m_trayWasThere) {
+        if (!m_icon)
+            makeIcon();
         m_icon->show();
+    }
 }
 
 void QtTray::modify(const QIcon& icon, const QString& tip)
 {
     // Kept even while no tray is there, so that a later add shows the latest state. The same
     // picture again would make the panel fetch and redraw it.
-    if (icon.cacheKey() != m_icon->icon().cacheKey())
-        m_icon->setIcon(icon);
-    if (tip != m_icon->toolTip())
-        m_icon->setToolTip(tip);
+    if (icon.cacheKey() != m_picture.cacheKey()) {
+        m_picture = icon;
+        if (m_icon)
+            m_icon->setIcon(icon);
+    }
+    if (tip != m_tip) {
+        m_tip = tip;
+        if (m_icon)
+            m_icon->setToolTip(tip);
+    }
 }
 
 void QtTray::remove()
 {
     m_added = false;
     m_settle.stop();
-    m_icon->hide();
+    if (m_icon)
+        m_icon->hide();
 }
 
 void QtTray::checkTray()
@@ -97,11 +131,14 @@ void QtTray::checkTray()
         return;
     const bool there = m_available();
     if (there) {
-        // A new panel knows nothing of the old registration, and the icon's kind may have to
-        // change: make it afresh.
+        m_settle.stop();
+        // Already shown to this tray: making it again would only make it blink.
+        if (m_trayWasThere && m_icon && m_icon->isVisible())
+            return;
+        // A new panel knows nothing of the old registration: make it afresh.
         makeIcon();
         m_icon->show();
-    } else if (m_trayWasThere) {
+    } else if (m_trayWasThere && m_icon) {
         m_icon->hide();
     }
     m_trayWasThere = there;

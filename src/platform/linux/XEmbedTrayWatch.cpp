@@ -36,8 +36,23 @@ XEmbedTrayWatch::XEmbedTrayWatch(std::function<void()> appeared) : m_appeared(st
     m_selectionAtom = internAtom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
     if (m_managerAtom == 0 || m_selectionAtom == 0)
         return;
+    m_connection = connection;
     qGuiApp->installNativeEventFilter(this);
     m_installed = true;
+}
+
+bool XEmbedTrayWatch::managerPresent() const
+{
+    if (!m_installed)
+        return false;
+    auto* connection = static_cast<xcb_connection_t*>(m_connection);
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, m_selectionAtom), nullptr);
+    if (!reply)
+        return false;
+    const bool present = reply->owner != XCB_NONE;
+    std::free(reply);
+    return present;
 }
 
 XEmbedTrayWatch::~XEmbedTrayWatch()

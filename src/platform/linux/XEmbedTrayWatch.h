@@ -17,8 +17,12 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // Whether a tray manager holds the selection now.
+    bool managerPresent() const;
+
 private:
     std::function<void()> m_appeared;
+    void* m_connection = nullptr; // the platform's xcb_connection_t
     std::uint32_t m_managerAtom = 0;
     std::uint32_t m_selectionAtom = 0;
     bool m_installed = false;
