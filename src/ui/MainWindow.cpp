@@ -181,16 +181,21 @@ Main::Main(QWidget* parent)
     makeButton(Frame6, {0, "&Ausblenden", Twips(7140, 60, 1455, 375)}, FormFont(8.25, true));
 
     setFiguresHighlighted(false);
+    for (std::size_t i = 0; i < Report.size(); ++i)
+        m_reports[i] = Report[i]->text();
 }
 
 void Main::setReport(int index, const QString& text)
 {
-    Report.at(index)->setText(text);
+    m_reports.at(index) = text;
+    // The tick writes three figures every second; a hidden window takes them when shown.
+    if (isVisible())
+        Report.at(index)->setText(text);
 }
 
 QString Main::report(int index) const
 {
-    return Report.at(index)->text();
+    return m_reports.at(index);
 }
 
 void Main::completeForShowing()
@@ -211,6 +216,8 @@ void Main::completeForShowing()
 void Main::showEvent(QShowEvent* event)
 {
     completeForShowing();
+    for (std::size_t i = 0; i < Report.size(); ++i)
+        Report[i]->setText(m_reports[i]);
     drawStatePicture();
     QWidget::showEvent(event);
 }

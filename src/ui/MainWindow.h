@@ -84,7 +84,8 @@ private:
     QComboBox* ConList = nullptr;
     QLabel* DlgIcon = nullptr;
     std::array<QLabel*, 7> Report{};
-    std::array<QLabel*, 7> Label1{}; // index 0 is not used
+    std::array<QString, 7> m_reports; // what the figures say, shown or not
+    std::array<QLabel*, 7> Label1{};  // index 0 is not used
     std::array<QPushButton*, 10> Command1{};
     QCheckBox* SoundChk = nullptr;
     QCheckBox* AutoPingChk = nullptr;

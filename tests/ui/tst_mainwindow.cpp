@@ -124,6 +124,7 @@ private slots:
     void qtTrayClicks();
     void qtTrayComesBackWithTheTray();
     void statePicturesSetOnlyOnChange();
+    void figuresTakenWhenShown();
     void lazyIconDrawsAsThePlainOne_data();
     void lazyIconDrawsAsThePlainOne();
 };
@@ -841,6 +842,30 @@ void TestMainWindow::lazyIconDrawsAsThePlainOne()
         plain.paint(&plainPainter, paintedPlain.rect());
     }
     QCOMPARE(painted, paintedPlain);
+}
+
+// The tick writes the figures every second: a hidden window keeps them and its labels take
+// them when it is shown, and while shown at once.
+void TestMainWindow::figuresTakenWhenShown()
+{
+    Main window;
+    auto* session = control<QLabel>(window, "Report(2)");
+    const QString before = session->text();
+    window.setReport(2, QStringLiteral("1min, 1sec"));
+    QCOMPARE(window.report(2), QStringLiteral("1min, 1sec"));
+    QCOMPARE(session->text(), before);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(session->text(), QStringLiteral("1min, 1sec"));
+    window.setReport(2, QStringLiteral("1min, 2sec"));
+    QCOMPARE(session->text(), QStringLiteral("1min, 2sec"));
+
+    window.hide();
+    window.setReport(2, QStringLiteral("1min, 3sec"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(session->text(), QStringLiteral("1min, 3sec"));
 }
 
 QTEST_MAIN(TestMainWindow)
