@@ -5,9 +5,12 @@
 #
 #   bench/side_by_side.sh [SECONDS] [BUILD_DIR]
 #
-# Two rounds: on the offscreen platform without a session bus, then under xvfb-run with a mock
+# Two modes: on the offscreen platform without a session bus, then under xvfb-run with a mock
 # tray host (StatusNotifierWatcher) on a private session bus. The first WARMUP seconds (start-up)
-# are not counted. Build first with `make bench`.
+# are not counted. A second floor program runs alongside as a control: on a virtual machine the
+# cost of a wake-up swings widely, and the control's ratio to the floor shows how much. The time
+# is taken in rounds of ROUND seconds (default 30); the median of the rounds' ratios is printed
+# beside the ratio of the sums. Build first with `make bench`.
 set -euo pipefail
 seconds=${1:-60}
 build=$(cd "${2:-build}" && pwd)
@@ -28,9 +31,9 @@ fi
 mode=$4
 
 work=$(mktemp -d)
-floor= real= mock=
+floor= control= real= mock=
 stop() {
-    kill $floor $real $mock 2>/dev/null || true
+    kill $floor $control $real $mock 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -61,30 +64,48 @@ TARIFWACHT_DIR=$work/data XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config \
 real=$!
 "$build/bench/tray_floor" >"$work/floor.log" 2>&1 &
 floor=$!
+# A second floor program, as a control: how far two equal programs differ on this machine in
+# the same time shows how much of a ratio is noise.
+"$build/bench/tray_floor" >"$work/control.log" 2>&1 &
+control=$!
 
 # Time on a processor in nanoseconds, as the scheduler accounts it.
 cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
 sleep "$warmup"
-real0=$(cpu_ns $real)
-floor0=$(cpu_ns $floor)
-sleep "$seconds"
-real1=$(cpu_ns $real)
-floor1=$(cpu_ns $floor)
-realPeak=$(peak_kib $real)
-floorPeak=$(peak_kib $floor)
-awk -v mode="$mode" -v s="$seconds" \
-    -v r="$real0" -v r1="$real1" -v f="$floor0" -v f1="$floor1" -v rp="$realPeak" -v fp="$floorPeak" '
+# Rounds of ROUND seconds: the ratio of each round shows the spread, the sums the result.
+round=${ROUND:-30}
+rounds=$(( (seconds + round - 1) / round ))
+for i in $(seq 0 $rounds); do
+    [ "$i" -gt 0 ] && sleep "$round"
+    echo "$(cpu_ns $real) $(cpu_ns $floor) $(cpu_ns $control)"
+done >"$work/samples"
+awk -v mode="$mode" -v s="$((rounds * round))" \
+    -v rp="$(peak_kib $real)" -v fp="$(peak_kib $floor)" -v cp="$(peak_kib $control)" '
 function perHour(t) { return t / 1e9 / s * 3600 }
-BEGIN {
-    r = r1 - r; f = f1 - f
-    printf "%s:\n", mode
+function median(a, n,    i, j, t) {
+    for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+NR == 1 { r0 = $1; f0 = $2; c0 = $3 }
+NR > 1 && $2 > pf {
+    n++; rr[n] = ($1 - pr) / ($2 - pf); cr[n] = ($3 - pc) / ($2 - pf)
+}
+{ pr = $1; pf = $2; pc = $3 }
+END {
+    r = pr - r0; f = pf - f0; c = pc - c0
+    printf "%s (%d rounds of %d s):\n", mode, NR - 1, s / (NR - 1)
     printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "tarifwacht", perHour(r), rp / 1024
     printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "floor", perHour(f), fp / 1024
-    if (f > 0)
+    printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "floor again", perHour(c), cp / 1024
+    if (f > 0) {
         printf "  ratio        %8.2f x CPU     %8.2f x peak RSS\n", r / f, rp / fp
-    else
+        printf "  control      %8.2f x CPU     %8.2f x peak RSS  (floor again / floor)\n", c / f, cp / fp
+        printf "  per round    median %.2f x (control %.2f x)\n", median(rr, n), median(cr, n)
+    } else {
         printf "  ratio           (floor used no measurable CPU)  %8.2f x peak RSS\n", rp / fp
-}'
+    }
+}' "$work/samples"
 grep -v "XDG_RUNTIME_DIR\|^$" "$work/real.log" | head -5 >&2 || true
