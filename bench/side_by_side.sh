@@ -65,7 +65,10 @@ real=$!
 "$build/bench/tray_floor" >"$work/floor.log" 2>&1 &
 floor=$!
 # A second floor program, as a control: how far two equal programs differ on this machine in
-# the same time shows how much of a ratio is noise.
+# the same time shows how much of a ratio is noise. Started half a second later, it wakes on
+# its own, as the real program does: programs waking at the same moment share the cost of
+# waking the machine.
+sleep 0.5
 "$build/bench/tray_floor" >"$work/control.log" 2>&1 &
 control=$!
 
