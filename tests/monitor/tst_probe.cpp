@@ -4,12 +4,41 @@
 #include "platform/linux/RouteConnection.h"
 #include "platform/scripted/ScriptedConnection.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Asks as the tick does: from a timer that comes due together with the kernel's report of a
+// change just made, in the same turn of the event loop.
+QString probeAtTick(ConnectionState& source)
+{
+    QString name;
+    bool asked = false;
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        name = ProbeConnection(source, ProbeMode::ProbeNamed);
+        asked = true;
+    });
+    tick.start(1);
+    QThread::msleep(5);
+    while (!asked)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return name;
+}
+
+} // namespace
 
 class TestProbe : public QObject {
     Q_OBJECT
@@ -18,6 +47,7 @@ private slots:
     void namedRules();
     void basicModeNamesNothing();
     void fileSource();
+    void fileSourceSeesEveryChange_data();
     void fileSourceSeesEveryChange();
     void routeTable_data();
     void routeTable();
@@ -81,7 +111,7 @@ void TestProbe::fileSource()
     const QString profiles = dir.path() + "/profiles";
     FileConnection source(state, profiles);
     QCOMPARE(source.capability(), ProbeMode::ProbeNamed);
-    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString()); // missing file
+    QCOMPARE(probeAtTick(source), QString()); // missing file
 
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
@@ -89,15 +119,15 @@ void TestProbe::fileSource()
         f.write(bytes);
     };
     write(state, "Mobil Surf\r\nzweite Zeile\n");
-    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QStringLiteral("Mobil Surf"));
+    QCOMPARE(probeAtTick(source), QStringLiteral("Mobil Surf"));
     write(state, "lan-eth0\n");
-    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString());
+    QCOMPARE(probeAtTick(source), QString());
     write(state, "Müller-Funk");
-    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QStringLiteral("Müller-Funk"));
+    QCOMPARE(probeAtTick(source), QStringLiteral("Müller-Funk"));
 
     QVERIFY(HangUp(source));
     QCOMPARE(QFile(state).size(), 0);
-    QCOMPARE(ProbeConnection(source, ProbeMode::ProbeNamed), QString());
+    QCOMPARE(probeAtTick(source), QString());
 
     write(profiles, "P1\r\n\nQ 2\n");
     QCOMPARE(source.profileNames(), (QStringList{"P1", "Q 2"}));
@@ -106,20 +136,33 @@ void TestProbe::fileSource()
     QCOMPARE(nowhere.capability(), ProbeMode::ProbeUnavailable);
 }
 
+void TestProbe::fileSourceSeesEveryChange_data()
+{
+    QTest::addColumn<bool>("folderLater");
+    // Reported: the kernel tells of every change. Looked at: the folder came after the
+    // source, so nothing reports and the source looks at the file's identity itself.
+    QTest::newRow("reported") << false;
+    QTest::newRow("looked at") << true;
+}
+
 // The source keeps what it read while the file stays the same, so every way of changing it
-// must show at the next question.
+// must show at the next tick.
 void TestProbe::fileSourceSeesEveryChange()
 {
+    QFETCH(bool, folderLater);
     QTemporaryDir dir;
-    const QString state = dir.path() + "/state";
+    const QString folder = dir.path() + (folderLater ? "/spaeter" : "");
+    const QString state = folder + "/state";
     FileConnection source(state, {});
+    QVERIFY(QDir().mkpath(folder));
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
     };
-    const auto name = [&] { return ProbeConnection(source, ProbeMode::ProbeNamed); };
+    const auto name = [&] { return probeAtTick(source); };
 
+    QCOMPARE(name(), QString()); // not there yet
     write(state, "anbieter-a\ninterface=ppp0\n");
     QCOMPARE(name(), QStringLiteral("anbieter-a"));
     // Within the same second, in place, the same size.
@@ -144,9 +187,21 @@ void TestProbe::fileSourceSeesEveryChange()
     QCOMPARE(name(), QStringLiteral("anbieter-d"));
     QCOMPARE(source.interfaceName(), QStringLiteral("ppp3"));
 
+    // Written through another name of the same file.
+    QVERIFY(::link(QFile::encodeName(state), QFile::encodeName(dir.path() + "/anderer")) == 0);
+    write(dir.path() + "/anderer", "anbieter-e\ninterface=ppp4\n");
+    QCOMPARE(name(), QStringLiteral("anbieter-e"));
+
     QVERIFY(QFile::remove(state));
     QCOMPARE(name(), QString());
     QCOMPARE(source.interfaceName(), QString());
+
+    // The folder itself goes and comes back: what the kernel reported of the old one says
+    // nothing of the new one.
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    write(state, "anbieter-f\n");
+    QCOMPARE(name(), QStringLiteral("anbieter-f"));
 }
 
 void TestProbe::routeTable_data()

@@ -8,7 +8,7 @@
 
 FileConnection::FileConnection(QString stateFile, QString profilesFile)
     : m_stateFile(std::move(stateFile)), m_statePath(QFile::encodeName(m_stateFile)),
-      m_profilesFile(std::move(profilesFile))
+      m_profilesFile(std::move(profilesFile)), m_watch(m_statePath)
 {
 }
 
@@ -45,6 +45,13 @@ QByteArray withoutCr(QByteArray line)
 
 const FileConnection::Reading* FileConnection::current()
 {
+    // Watched, the file is looked at only when the kernel reported a change: no system call
+    // while nothing happens.
+    const FileChangeWatch::Look look = m_watch.look();
+    if (look == FileChangeWatch::Look::Unchanged && m_known)
+        return m_reading ? &*m_reading : nullptr;
+    m_known = true;
+
     // The clock is read before the file: a change after this moment gets a later timestamp.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -57,11 +64,13 @@ const FileConnection::Reading* FileConnection::current()
     // tells whether it changed, once its last change lies a second before the last read:
     // within the same timestamp step a change of the same size would look alike. The change
     // time covers a modification time set back by hand.
-    if (m_reading && m_reading->device == info.st_dev && m_reading->inode == info.st_ino &&
-        m_reading->size == info.st_size && m_reading->modified == info.st_mtim &&
-        m_reading->changed == info.st_ctim && secondApart(info.st_ctim, m_reading->readAt))
+    if (look == FileChangeWatch::Look::Unknown && m_reading && m_reading->device == info.st_dev &&
+        m_reading->inode == info.st_ino && m_reading->size == info.st_size &&
+        m_reading->modified == info.st_mtim && m_reading->changed == info.st_ctim &&
+        secondApart(info.st_ctim, m_reading->readAt))
         return &*m_reading;
 
+    m_watch.watchFile();
     QFile file(m_stateFile);
     if (!file.open(QIODevice::ReadOnly)) {
         m_reading.reset();
@@ -112,6 +121,8 @@ bool FileConnection::hangUp()
     QFile file(m_stateFile);
     if (!file.exists())
         return false;
+    // The next question looks at the file, whatever the kernel has reported by then.
+    m_known = false;
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ConnectionState.h"
+#include "platform/linux/FileChangeWatch.h"
 
 #include <QByteArray>
 
@@ -43,5 +44,7 @@ private:
     QString m_stateFile;
     QByteArray m_statePath;
     QString m_profilesFile;
+    FileChangeWatch m_watch;
+    bool m_known = false; // m_reading tells the file as it was at the last look
     std::optional<Reading> m_reading;
 };
