@@ -6,11 +6,11 @@
 #   bench/side_by_side.sh [SECONDS] [BUILD_DIR]
 #
 # Two modes: on the offscreen platform without a session bus, then under xvfb-run with a mock
-# tray host (StatusNotifierWatcher) on a private session bus. The first WARMUP seconds (start-up)
-# are not counted. A second floor program runs alongside as a control: on a virtual machine the
-# cost of a wake-up swings widely, and the control's ratio to the floor shows how much. The time
-# is taken in rounds of ROUND seconds (default 30); the median of the rounds' ratios is printed
-# beside the ratio of the sums. Build first with `make bench`.
+# tray host (StatusNotifierWatcher) on a private session bus. The time is taken in rounds of
+# ROUND seconds (default 30), each with the programs started afresh at random moments and
+# WARMUP seconds of start-up not counted. A second floor program runs alongside as a control:
+# on a virtual machine the cost of a wake-up swings widely, and the control's ratio to the
+# floor shows how much. Build first with `make bench`.
 set -euo pipefail
 seconds=${1:-60}
 build=$(cd "${2:-build}" && pwd)
@@ -59,47 +59,54 @@ printf 'Benchmark-Verbindung\n' >"$work/state"
 printf '[Connections\\Benchmark-Verbindung]\r\nFirstStart=01.02.2026 00:00:00\r\nTotalLen=3600\r\nTotalCosts=1,25\r\nLastStart=05.03.2026 14:07:09\r\nLastLen=61\r\nWakeUpTime=0\r\nAutoPing=0\r\nCostsPerMinute=0,015\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\nPrevFirstStart=01.01.2026 00:00:00\r\nPrevTotalLen=0\r\nPrevTotalCosts=0\r\n' \
     >"$work/data/Tarifwacht.dll"
 
-TARIFWACHT_DIR=$work/data XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config \
-    TARIFWACHT_CONNECTION=file:$work/state "$build/tarifwacht" /AUTOSTART >"$work/real.log" 2>&1 &
-real=$!
-"$build/bench/tray_floor" >"$work/floor.log" 2>&1 &
-floor=$!
-# A second floor program, as a control: how far two equal programs differ on this machine in
-# the same time shows how much of a ratio is noise. Started half a second later, it wakes on
-# its own, as the real program does: programs waking at the same moment share the cost of
-# waking the machine.
-sleep 0.5
-"$build/bench/tray_floor" >"$work/control.log" 2>&1 &
-control=$!
-
 # Time on a processor in nanoseconds, as the scheduler accounts it.
 cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+# Up to a second, in milliseconds, as "0.123".
+pause() { sleep "0.$(printf '%03d' $((RANDOM % 1000)))"; }
 
-sleep "$warmup"
-# Rounds of ROUND seconds: the ratio of each round shows the spread, the sums the result.
+# Rounds of ROUND seconds, each with the three programs started afresh, one after the other at
+# random moments: a program that happens to wake together with another shares the cost of
+# waking the machine, and fresh moments each round let that even out. The median of the
+# rounds' ratios is printed beside the ratio of the sums.
 round=${ROUND:-30}
 rounds=$(( (seconds + round - 1) / round ))
-for i in $(seq 0 $rounds); do
-    [ "$i" -gt 0 ] && sleep "$round"
-    echo "$(cpu_ns $real) $(cpu_ns $floor) $(cpu_ns $control)"
+for i in $(seq $rounds); do
+    TARIFWACHT_DIR=$work/data XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config \
+        TARIFWACHT_CONNECTION=file:$work/state "$build/tarifwacht" /AUTOSTART >>"$work/real.log" 2>&1 &
+    real=$!
+    pause
+    "$build/bench/tray_floor" >>"$work/floor.log" 2>&1 &
+    floor=$!
+    pause
+    "$build/bench/tray_floor" >>"$work/control.log" 2>&1 &
+    control=$!
+    sleep "$warmup"
+    before="$(cpu_ns $real) $(cpu_ns $floor) $(cpu_ns $control)"
+    sleep "$round"
+    echo "$before $(cpu_ns $real) $(cpu_ns $floor) $(cpu_ns $control)" \
+        "$(peak_kib $real) $(peak_kib $floor) $(peak_kib $control)"
+    kill $real $floor $control
+    wait $real $floor $control 2>/dev/null || true
+    real= floor= control=
 done >"$work/samples"
-awk -v mode="$mode" -v s="$((rounds * round))" \
-    -v rp="$(peak_kib $real)" -v fp="$(peak_kib $floor)" -v cp="$(peak_kib $control)" '
+awk -v mode="$mode" -v s="$((rounds * round))" '
 function perHour(t) { return t / 1e9 / s * 3600 }
 function median(a, n,    i, j, t) {
     for (i = 2; i <= n; i++)
         for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
-NR == 1 { r0 = $1; f0 = $2; c0 = $3 }
-NR > 1 && $2 > pf {
-    n++; rr[n] = ($1 - pr) / ($2 - pf); cr[n] = ($3 - pc) / ($2 - pf)
+{
+    dr = $4 - $1; df = $5 - $2; dc = $6 - $3
+    r += dr; f += df; c += dc
+    if ($7 > rp) rp = $7
+    if ($8 > fp) fp = $8
+    if ($9 > cp) cp = $9
+    if (df > 0) { n++; rr[n] = dr / df; cr[n] = dc / df }
 }
-{ pr = $1; pf = $2; pc = $3 }
 END {
-    r = pr - r0; f = pf - f0; c = pc - c0
-    printf "%s (%d rounds of %d s):\n", mode, NR - 1, s / (NR - 1)
+    printf "%s (%d rounds of %d s, each started afresh):\n", mode, NR, s / NR
     printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "tarifwacht", perHour(r), rp / 1024
     printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "floor", perHour(f), fp / 1024
     printf "  %-12s %8.2f CPU s/h  %8.1f MiB peak RSS\n", "floor again", perHour(c), cp / 1024
