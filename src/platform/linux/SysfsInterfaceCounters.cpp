@@ -69,17 +69,22 @@ std::optional<ByteCounts> SysfsInterfaceCounters::read(const QString& interfaceN
     if (interfaceName.isEmpty() || interfaceName.contains(u'/') || interfaceName == u"." ||
         interfaceName == u"..")
         return std::nullopt;
-    // Files kept open from before may belong to an interface that is gone (the kernel then
-    // refuses the read) or whose name now stands for a new one: those are opened anew.
-    for (bool fresh : {false, true}) {
-        if ((fresh || m_open != interfaceName) && !open(interfaceName))
-            return std::nullopt;
+    const auto readOpen = [this]() -> std::optional<ByteCounts> {
         const std::optional<quint64> received = readCounter(m_received);
         const std::optional<quint64> sent = readCounter(m_sent);
-        if (received && sent)
-            return ByteCounts{*received, *sent};
-        if (fresh)
-            break;
+        if (!received || !sent)
+            return std::nullopt;
+        return ByteCounts{*received, *sent};
+    };
+    if (m_open == interfaceName) {
+        if (const std::optional<ByteCounts> counts = readOpen())
+            return counts;
+        // The kernel refuses reads of an interface that is gone; its name may now stand for
+        // a new one, whose files are opened anew below.
+    }
+    if (open(interfaceName)) {
+        if (const std::optional<ByteCounts> counts = readOpen())
+            return counts;
     }
     close();
     return std::nullopt;
