@@ -3,8 +3,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A small tmpfs of its own, to run out of space for real. Mounting needs root (CI runs as
-// root); where it is refused, isMounted() is false and error() says why.
+// A small tmpfs of its own, to run out of space for real. Mounting needs root: a test that
+// includes this header runs in a user and mount namespace of its own when not run as root
+// (tests/support/own-mounts.sh). Where mounting is refused all the same, isMounted() is false
+// and error() says why; a test then skips with a message that begins "cannot mount a tmpfs",
+// which ctest reports as skipped.
 class TmpfsMount {
 public:
     // On a fresh temporary folder, or over the given one (whose files it then hides).
