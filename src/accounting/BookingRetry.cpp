@@ -1,7 +1,9 @@
 #include "accounting/BookingRetry.h"
 
 #include "accounting/ConnectionLog.h"
+#include "accounting/ConnectionStore.h"
 #include "accounting/Durations.h"
+#include "accounting/Money.h"
 #include "accounting/ProfileFile.h"
 #include "accounting/RecoveryFile.h"
 #include "monitor/Context.h"
@@ -13,16 +15,130 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString Title = QStringLiteral("Tarifwacht");
 
-void logRecovered(Context& ctx, const QStringList& files, const QStringList& connections)
+void log(Context& ctx, const QString& text)
 {
-    for (const QString& connection : connections)
-        AppendLogLine(NowText(ctx.platform.clock.now()) +
-                      QStringLiteral(" Ausstehende Buchung nachgetragen für '") + connection +
-                      QStringLiteral("' aus '") + files.join(QStringLiteral("', '")) + u'\'');
+    AppendLogLine(NowText(ctx.platform.clock.now()) + u' ' + text);
+}
+
+bool hasDeletion(const PendingBookings& pending, const QString& connection)
+{
+    const auto& events = pending.events();
+    return std::any_of(events.begin(), events.end(), [&](const PendingEvent& e) {
+        return e.kind == PendingEvent::Kind::Delete && SameConnection(e.connection, connection);
+    });
+}
+
+// The ids a record names as booked after this write: its events, when a recovery file holds
+// them, and those of recovery files that could not be removed.
+QStringList bookedIds(const PendingBookings& pending, const QString& connection)
+{
+    QStringList ids;
+    const bool inRecoveryFile = !pending.savedTo.isEmpty() || !pending.recoveredFrom.isEmpty();
+    for (const PendingEvent& e : pending.events())
+        if (inRecoveryFile && SameConnection(e.connection, connection) && !ids.contains(e.id))
+            ids << e.id;
+    for (const auto& [c, id] : pending.heldByStaleFiles)
+        if (SameConnection(c, connection) && !ids.contains(id))
+            ids << id;
+    return ids;
+}
+
+struct Plan {
+    std::vector<ProfileWrite> writes;
+    QStringList initialised; // records a booking had to begin
+    QStringList changed;     // records whose figures the events change
+};
+
+// The writes that add every pending event to the records as the file holds them now.
+Plan plan(const PendingBookings& pending, const ProfileParse& profile)
+{
+    Plan plan;
+    for (const QString& c : pending.connections()) {
+        const QString section = ConnectionSection(c);
+        std::optional<RecordValues> base = ReadProfileSection(profile, section);
+        bool initialised = false;
+        std::optional<RecordValues> record = pending.applied(c, base, &initialised);
+        if (!record) {
+            if (base)
+                plan.writes.push_back({section, std::nullopt, std::nullopt});
+            continue;
+        }
+        // Deleted and begun again: nothing of the old record stays.
+        if (base && hasDeletion(pending, c)) {
+            plan.writes.push_back({section, std::nullopt, std::nullopt});
+            base.reset();
+        }
+        const qsizetype before = qsizetype(plan.writes.size());
+        for (const auto& [key, value] : record->values())
+            if (!base || base->value(key) != value)
+                plan.writes.push_back({section, key, value});
+        if (qsizetype(plan.writes.size()) > before)
+            plan.changed << c;
+        if (const QStringList ids = bookedIds(pending, c); !ids.isEmpty())
+            plan.writes.push_back(
+                {section, QString::fromLatin1(PendingBookings::BookedEventsKey), ids.join(u' ')});
+        if (initialised)
+            plan.initialised << c;
+    }
+    return plan;
+}
+
+// Writes the events into a recovery file when they changed since the last time, so that a
+// kill or a power cut loses none of them.
+void keepInRecoveryFile(Context& ctx)
+{
+    PendingBookings& pending = ctx.state.pending;
+    if (!pending.unsaved)
+        return;
+    const QString saved = SaveRecoveryFile(pending.events(), ctx.state.DataFilePath);
+    if (saved.isEmpty())
+        return;
+    pending.unsaved = false;
+    // An earlier file holds fewer of them: the new one stands for it.
+    if (!pending.savedTo.isEmpty() && pending.savedTo != saved)
+        QFile::remove(pending.savedTo);
+    pending.savedTo = saved;
+}
+
+// After the events reached the data file: their recovery files go. One that cannot be removed
+// stays harmless, as the records name its events as booked.
+void removeRecoveryFiles(Context& ctx, const QStringList& files,
+                         const std::vector<PendingEvent>& events)
+{
+    PendingBookings& pending = ctx.state.pending;
+    for (const QString& file : files) {
+        if (QFile::remove(file) || !QFile::exists(file))
+            continue;
+        log(ctx, QStringLiteral("Wiederherstellungsdatei '") + file +
+                     QStringLiteral("' lässt sich nicht entfernen; ihre Buchungen sind "
+                                    "eingetragen und werden nicht noch einmal gebucht"));
+        for (const PendingEvent& e : events)
+            pending.heldByStaleFiles.emplace_back(e.connection, e.id);
+    }
+}
+
+QString describe(const PendingEvent& event)
+{
+    const QString record = u'[' + ConnectionSection(event.connection) + QStringLiteral("] ");
+    switch (event.kind) {
+    case PendingEvent::Kind::Set:
+        return record + event.key + u'=' + event.value;
+    case PendingEvent::Kind::Booking:
+        return record + QStringLiteral("Sitzung ab ") + event.value + QStringLiteral(": ") +
+               QString::number(qint64(event.seconds)) + QStringLiteral(" Sekunden, ") +
+               (event.price ? FormatMoney(float(*event.price)) : QStringLiteral("Preis offen"));
+    case PendingEvent::Kind::NewPeriod:
+        return record + QStringLiteral("neue Periode ab ") + event.value;
+    case PendingEvent::Kind::Delete:
+        return record + QStringLiteral("gelöscht");
+    }
+    return record;
 }
 
 } // namespace
@@ -32,14 +148,41 @@ bool RetryPendingBookings(Context& ctx)
     PendingBookings& pending = ctx.state.pending;
     if (pending.isEmpty())
         return true;
+    // Nothing is written over a file whose contents are unknown; the look told the user why.
+    const std::shared_ptr<const ProfileParse> profile = LookAtDataFile(ctx);
+    if (!DataFileReadable(ctx)) {
+        keepInRecoveryFile(ctx);
+        return false;
+    }
+    const Plan plan = ::plan(pending, *profile);
     FileWriteError error;
-    if (WriteProfileStrings(ctx.state.DataFilePath, pending.writes(), &error)) {
-        const QStringList files = pending.recoveredFrom;
-        const QStringList connections = pending.recoveredConnections;
+    const bool written = WriteProfileStrings(ctx.state.DataFilePath, plan.writes, &error);
+    // A failure after the rename leaves the new file in place: the events are in it, and
+    // keeping them would add them a second time.
+    if (written || error.step == DurableStep::SyncFolder) {
+        QStringList files = pending.recoveredFrom;
+        if (!pending.savedTo.isEmpty() && !files.contains(pending.savedTo))
+            files << pending.savedTo;
+        const QStringList recovered = pending.recoveredConnections;
+        const std::vector<PendingEvent> events = pending.events();
+        const QStringList loaded = pending.recoveredFrom;
         pending.clear();
-        for (const QString& file : files)
-            QFile::remove(file);
-        logRecovered(ctx, files, connections);
+        removeRecoveryFiles(ctx, files, events);
+        for (const QString& c : plan.initialised)
+            log(ctx, QStringLiteral("Zähler initialisiert für '") + c + u'\'');
+        for (const QString& c : recovered)
+            if (IndexOfConnection(plan.changed, c) >= 0)
+                log(ctx, QStringLiteral("Ausstehende Buchung nachgetragen für '") + c +
+                             QStringLiteral("' aus '") + loaded.join(QStringLiteral("', '")) +
+                             u'\'');
+        if (!written)
+            ctx.platform.dialogs.notice(
+                QStringLiteral("Die Verbindungsdaten sind in der Datei »") +
+                    ctx.state.DataFilePath +
+                    QStringLiteral("« eingetragen, doch der Datenträger hat nicht bestätigt, "
+                                   "dass sie einen Stromausfall überstehen: ") +
+                    DescribeWriteError(error),
+                Title, MessageIcon::Exclamation);
         return true;
     }
     if (!pending.noticeShown) {
@@ -53,15 +196,46 @@ bool RetryPendingBookings(Context& ctx)
                                "erneut, bis sie gespeichert ist."),
             Title, MessageIcon::Exclamation);
     }
+    keepInRecoveryFile(ctx);
     return false;
 }
 
 void BookRecoveredBookings(Context& ctx)
 {
     PendingBookings& pending = ctx.state.pending;
-    LoadRecoveryFiles(pending, ctx.state.DataFilePath);
+    QStringList seen;
+    for (const RecoveryFileContents& file : LoadRecoveryFiles(ctx.state.DataFilePath)) {
+        if (file.damaged) {
+            const QString aside = SetRecoveryFileAside(file.path);
+            const QChar cr(13);
+            ctx.platform.dialogs.notice(
+                QStringLiteral("Die Wiederherstellungsdatei »") + file.path +
+                    QStringLiteral("« ist beschädigt oder unvollständig; ihre Buchungen wurden "
+                                   "nicht nachgetragen.") +
+                    cr + cr +
+                    (aside.isEmpty()
+                         ? QStringLiteral("Sie ließ sich nicht beiseitelegen und bleibt liegen.")
+                         : QStringLiteral("Sie liegt jetzt unter »") + aside +
+                               QStringLiteral("«.")),
+                Title, MessageIcon::Exclamation);
+            log(ctx,
+                QStringLiteral("Beschädigte Wiederherstellungsdatei '") + file.path +
+                    (aside.isEmpty() ? QStringLiteral("' nicht nachgetragen")
+                                     : QStringLiteral("' beiseitegelegt als '") + aside + u'\''));
+            continue;
+        }
+        // The same event in two files (one could not be removed) is one event.
+        for (const PendingEvent& event : file.events) {
+            if (seen.contains(event.id))
+                continue;
+            seen << event.id;
+            pending.add(event);
+        }
+        pending.recoveredFrom << file.path;
+    }
     if (pending.isEmpty())
         return;
+    pending.unsaved = false; // they are in their files
     pending.recoveredConnections = pending.connections();
     RetryPendingBookings(ctx);
 }
@@ -71,20 +245,18 @@ void KeepPendingBookings(Context& ctx)
     if (RetryPendingBookings(ctx))
         return;
     const PendingBookings& pending = ctx.state.pending;
-    const QString saved = SaveRecoveryFile(pending, ctx.state.DataFilePath);
     const QChar cr(13);
-    if (!saved.isEmpty()) {
+    if (!pending.unsaved && !pending.savedTo.isEmpty()) {
         ctx.platform.dialogs.notice(
-            QStringLiteral("Die noch nicht gespeicherte Buchung liegt in der Datei »") + saved +
-                QStringLiteral("« und wird beim nächsten Start nachgetragen."),
+            QStringLiteral("Die noch nicht gespeicherte Buchung liegt in der Datei »") +
+                pending.savedTo + QStringLiteral("« und wird beim nächsten Start nachgetragen."),
             Title, MessageIcon::Exclamation);
         return;
     }
-    // Nowhere to keep it: at least the figures reach the user and the journal.
+    // Nowhere to keep it: at least what happened reaches the user and the journal.
     QString values;
-    for (const ProfileWrite& write : pending.writes())
-        values += cr + u'[' + write.section + QStringLiteral("] ") + write.key.value_or(QString()) +
-                  u'=' + write.value.value_or(QString());
+    for (const PendingEvent& event : pending.events())
+        values += cr + describe(event);
     ctx.platform.dialogs.notice(
         QStringLiteral("Die Buchung ließ sich weder in die Datendatei noch in eine "
                        "Wiederherstellungsdatei schreiben und geht mit dem Programmende "

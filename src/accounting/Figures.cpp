@@ -12,9 +12,12 @@
 
 void ShowConnectionFigures(Context& ctx)
 {
+    const QString sel = SelectedConnection(ctx);
+    // A record the data file cannot show keeps the figures last shown.
+    if (!RecordKnown(ctx, sel))
+        return;
     LoadConnectionSettings(ctx);
     MainView& view = ctx.view;
-    const QString sel = SelectedConnection(ctx);
 
     view.setReport(1, ReadConnectionValue(ctx, "LastStart", "", sel));
     const float lastLen = float(PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel)));

@@ -1,91 +1,139 @@
 #include "accounting/PendingBookings.h"
 
 #include "accounting/ConnectionStore.h"
+#include "accounting/Money.h"
+#include "accounting/NumberText.h"
+#include "accounting/TariffRead.h"
+#include "support/PlainNumber.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 
 namespace {
 
-bool same(const QString& a, const QString& b)
+void beginPeriod(std::optional<RecordValues>& record, const QString& firstStart)
 {
-    return SameProfileName(a, b);
+    if (!record)
+        record.emplace();
+    for (const char* key : {"FirstStart", "TotalLen", "TotalCosts"})
+        record->set(QStringLiteral("Prev") + QLatin1String(key), record->value(key, QString()));
+    record->set("FirstStart", firstStart);
+    record->set("TotalLen", "0");
+    record->set("LastStart", "(nie)");
+    record->set("LastLen", "0");
+    record->set("TotalCosts", "0");
+}
+
+void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* initialised)
+{
+    if (!record || record->value("FirstStart", QString()).isEmpty()) {
+        beginPeriod(record, event.value);
+        record->set("LastStart", event.value);
+        if (initialised)
+            *initialised = true;
+    }
+    const auto read = [&](const QString& key, const QString& defaultValue) {
+        return record->value(key, defaultValue);
+    };
+    const double price = event.price ? *event.price : SessionCost(ReadTariff(read), event.seconds);
+    const double seconds = PlainNumber(read("TotalLen", "0")) + event.seconds;
+    const double costs = LocaleNumber(read("TotalCosts", "0")) + price;
+    record->set("LastLen", NumberText(event.seconds));
+    record->set("TotalLen", NumberText(seconds));
+    record->set("TotalCosts", NumberText(costs));
 }
 
 } // namespace
 
-PendingBookings::Record* PendingBookings::find(const QString& connection)
+QString NewEventId()
 {
-    const auto it = std::find_if(m_records.begin(), m_records.end(),
-                                 [&](const Record& r) { return same(r.connection, connection); });
-    return it == m_records.end() ? nullptr : &*it;
+    return QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
-const PendingBookings::Record* PendingBookings::find(const QString& connection) const
+void PendingBookings::add(PendingEvent event)
 {
-    return const_cast<PendingBookings*>(this)->find(connection);
+    if (event.id.isEmpty())
+        event.id = NewEventId();
+    m_events.push_back(std::move(event));
+    unsaved = true;
 }
 
 void PendingBookings::set(const QString& connection, const QString& key, const QString& value)
 {
-    Record* record = find(connection);
-    if (!record)
-        record = &m_records.emplace_back(Record{connection, {}});
-    for (auto& [k, v] : record->values) {
-        if (same(k, key)) {
-            v = value;
-            return;
-        }
-    }
-    record->values.emplace_back(key, value);
+    PendingEvent event;
+    event.kind = PendingEvent::Kind::Set;
+    event.connection = connection;
+    event.key = key;
+    event.value = value;
+    add(std::move(event));
 }
 
-std::optional<QString> PendingBookings::value(const QString& connection, const QString& key) const
+int PendingBookings::drop(const QString& connection)
 {
-    if (const Record* record = find(connection)) {
-        for (const auto& [k, v] : record->values)
-            if (same(k, key))
-                return v;
-    }
-    return std::nullopt;
-}
-
-bool PendingBookings::has(const QString& connection) const
-{
-    return find(connection) != nullptr;
-}
-
-void PendingBookings::drop(const QString& connection)
-{
-    std::erase_if(m_records, [&](const Record& r) { return same(r.connection, connection); });
+    int bookings = 0;
+    std::erase_if(m_events, [&](const PendingEvent& e) {
+        if (!SameConnection(e.connection, connection))
+            return false;
+        bookings += e.kind == PendingEvent::Kind::Booking;
+        unsaved = true;
+        return true;
+    });
+    return bookings;
 }
 
 void PendingBookings::clear()
 {
-    m_records.clear();
+    m_events.clear();
     noticeShown = false;
+    unsaved = false;
+    savedTo.clear();
     recoveredFrom.clear();
     recoveredConnections.clear();
+}
+
+bool PendingBookings::has(const QString& connection) const
+{
+    return std::any_of(m_events.begin(), m_events.end(), [&](const PendingEvent& e) {
+        return SameConnection(e.connection, connection);
+    });
 }
 
 QStringList PendingBookings::connections() const
 {
     QStringList names;
-    for (const Record& record : m_records)
-        names << record.connection;
+    for (const PendingEvent& e : m_events)
+        if (IndexOfConnection(names, e.connection) < 0)
+            names << e.connection;
     return names;
 }
 
-std::vector<ProfileWrite> PendingBookings::writes() const
+std::optional<RecordValues> PendingBookings::applied(const QString& connection,
+                                                     std::optional<RecordValues> record,
+                                                     bool* initialised) const
 {
-    std::vector<ProfileWrite> writes;
-    for (const Record& record : m_records)
-        for (const auto& [key, value] : record.values)
-            writes.push_back({ConnectionSection(record.connection), key, value});
-    return writes;
-}
-
-std::vector<std::pair<QString, QString>> PendingBookings::values(const QString& connection) const
-{
-    const Record* record = find(connection);
-    return record ? record->values : std::vector<std::pair<QString, QString>>{};
+    const QStringList booked =
+        record ? record->value(BookedEventsKey, QString()).split(u' ', Qt::SkipEmptyParts)
+               : QStringList();
+    for (const PendingEvent& e : m_events) {
+        if (!SameConnection(e.connection, connection) || booked.contains(e.id))
+            continue;
+        switch (e.kind) {
+        case PendingEvent::Kind::Set:
+            if (!record)
+                record.emplace();
+            record->set(e.key, e.value);
+            break;
+        case PendingEvent::Kind::Booking:
+            book(record, e, initialised);
+            break;
+        case PendingEvent::Kind::NewPeriod:
+            beginPeriod(record, e.value);
+            break;
+        case PendingEvent::Kind::Delete:
+            record.reset();
+            break;
+        }
+    }
+    return record;
 }

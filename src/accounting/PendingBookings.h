@@ -1,50 +1,67 @@
 #pragma once
 
-#include "accounting/ProfileFile.h"
+#include "accounting/PendingEvent.h"
+#include "accounting/RecordValues.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
-// Values of connection records that are meant for the data file but not yet in it, because
-// the last replacement of the file failed (full disk, read-only file). They stand in for the
-// file's values until a later write gets them there; the latest value of a key wins, so a
-// retry writes the newest totals once, never a session twice. Connection and key names match
-// as they do in the file.
+// What happened to connection records that the data file has not taken yet, because it could
+// not be read or replaced (a folder in its place, no permission, a full disk). The events
+// wait in order and are added to each record as it stands when the file takes them, all in
+// one replacement, so that a session is booked once and nothing the file holds is undone.
+// Reads see the records with the events added. Connection names match by the data file's
+// rule.
 class PendingBookings {
 public:
-    bool isEmpty() const { return m_records.empty(); }
+    bool isEmpty() const { return m_events.empty(); }
+    const std::vector<PendingEvent>& events() const { return m_events; }
 
+    // Gives the event an id when it has none.
+    void add(PendingEvent event);
     void set(const QString& connection, const QString& key, const QString& value);
-    std::optional<QString> value(const QString& connection, const QString& key) const;
-    bool has(const QString& connection) const;
-    void drop(const QString& connection);
+    // Drops every event of the connection; returns how many of them were bookings.
+    int drop(const QString& connection);
+    // Everything is in the data file.
     void clear();
 
-    // The connections with pending values, in the order they first got one.
+    bool has(const QString& connection) const;
+    // The connections with events, each once, in the spelling of its first event.
     QStringList connections() const;
-    // Everything pending, as writes into the data file's sections.
-    std::vector<ProfileWrite> writes() const;
-    // "key=value" pairs of one connection, in the order they were first set.
-    std::vector<std::pair<QString, QString>> values(const QString& connection) const;
+
+    // The record after the connection's events, from the record the file holds (none: no
+    // section); none when the events delete it. Events the record names as booked are passed
+    // over. initialised, when given, is set when a booking
+    // had to begin the record's first period (its record was missing or never initialised).
+    std::optional<RecordValues> applied(const QString& connection,
+                                        std::optional<RecordValues> record,
+                                        bool* initialised = nullptr) const;
+
+    // The key of a record that names the events from recovery files it holds already, so
+    // that a recovery file that could not be removed is not booked twice.
+    static constexpr char BookedEventsKey[] = "BookedEvents";
 
     // The user has been told that writing fails; cleared when everything got written.
     bool noticeShown = false;
-    // Recovery files whose bookings are among these, and their connections; the files are
+    // Events came or went since the recovery file was written.
+    bool unsaved = false;
+    // The recovery file these events were written to; empty when none.
+    QString savedTo;
+    // Recovery files whose events are among these, and their connections; the files are
     // removed once those are written.
     QStringList recoveredFrom;
     QStringList recoveredConnections;
+    // Connection and id of events that recovery files which could not be removed still hold:
+    // the records keep naming them as booked.
+    std::vector<std::pair<QString, QString>> heldByStaleFiles;
 
 private:
-    struct Record {
-        QString connection;
-        std::vector<std::pair<QString, QString>> values;
-    };
-    Record* find(const QString& connection);
-    const Record* find(const QString& connection) const;
-
-    std::vector<Record> m_records;
+    std::vector<PendingEvent> m_events;
 };
+
+// A fresh id for an event.
+QString NewEventId();

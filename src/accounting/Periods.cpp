@@ -5,7 +5,7 @@
 #include "accounting/Durations.h"
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
-#include "accounting/NumberText.h"
+#include "accounting/PendingEvent.h"
 #include "history/HistoryHook.h"
 #include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
@@ -28,17 +28,13 @@ void StartPeriod(Context& ctx, const QString& connection)
 {
     AppendLogLine(nowText(ctx) + QStringLiteral(" Zähler initialisiert für '") + connection +
                   u'\'');
-    // One replacement of the file: a period is begun entirely or not at all.
-    std::vector<std::pair<QString, QString>> values;
-    for (const char* key : {"FirstStart", "TotalLen", "TotalCosts"})
-        values.emplace_back(QStringLiteral("Prev") + QLatin1String(key),
-                            ReadConnectionValue(ctx, key, "", connection));
-    values.insert(values.end(), {{"FirstStart", nowText(ctx)},
-                                 {"TotalLen", "0"},
-                                 {"LastStart", "(nie)"},
-                                 {"LastLen", "0"},
-                                 {"TotalCosts", "0"}});
-    WriteConnectionValues(ctx, connection, values);
+    // One event, one replacement of the file: a period is begun entirely or not at all, and
+    // when it has to wait, the totals it moves are those the record holds when it is written.
+    PendingEvent period;
+    period.kind = PendingEvent::Kind::NewPeriod;
+    period.connection = connection;
+    period.value = nowText(ctx);
+    RecordEvent(ctx, std::move(period));
     ctx.view.setReport(3, nowText(ctx));
     ctx.state.SessionStart = ctx.platform.clock.now();
     ctx.state.PeriodSeconds = 0;
@@ -66,14 +62,23 @@ void CloseSession(Context& ctx)
     MonitorState& state = ctx.state;
     state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
     state.PeriodSeconds += state.SessionSeconds;
-    const float price = SessionCost(state.tariff, state.SessionSeconds);
-    state.PeriodCosts += price;
+    // Priced with the connection's own tariff only: one that could not be read prices the
+    // session when its record is written.
+    std::optional<double> price;
+    if (!state.TariffConnection.isEmpty() &&
+        SameConnection(state.TariffConnection, state.CurrentConnection))
+        price = SessionCost(state.tariff, state.SessionSeconds);
+    state.PeriodCosts += float(price.value_or(0));
 
-    // All three in one replacement of the file: a kill or a full disk never books half.
-    WriteConnectionValues(ctx, "",
-                          {{"LastLen", NumberText(state.SessionSeconds)},
-                           {"TotalLen", NumberText(state.PeriodSeconds)},
-                           {"TotalCosts", NumberText(state.PeriodCosts)}});
+    // What happened, in one event: it reaches the file in one replacement, added to the
+    // record as it stands then, so a kill or a full disk never books half or twice.
+    PendingEvent booking;
+    booking.kind = PendingEvent::Kind::Booking;
+    booking.connection = state.CurrentConnection;
+    booking.value = NowText(state.SessionStart);
+    booking.seconds = state.SessionSeconds;
+    booking.price = price;
+    RecordEvent(ctx, std::move(booking));
 
     AppendLogLine(nowText(ctx) + QStringLiteral(" '") + state.CurrentConnection +
                   QStringLiteral("' Ende - Dauer: ") +
@@ -81,5 +86,5 @@ void CloseSession(Context& ctx)
                   QStringLiteral(" - Gesamt: ") +
                   FormatDuration(state.PeriodSeconds, DurationForm::Clock));
     state.AlarmShown = false;
-    NoteBookedSession(ctx, price);
+    NoteBookedSession(ctx, float(price.value_or(0)));
 }

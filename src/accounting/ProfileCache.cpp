@@ -1,5 +1,7 @@
 #include "accounting/ProfileCache.h"
 
+#include "support/FileRead.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -15,7 +17,9 @@ namespace {
 // A descriptor that closes itself.
 class OpenFile {
 public:
-    explicit OpenFile(const QByteArray& path) : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC))
+    // Without blocking: a FIFO put in the file's place must not stop the program.
+    explicit OpenFile(const QByteArray& path)
+        : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY))
     {
     }
     ~OpenFile()
@@ -48,8 +52,9 @@ qsizetype readSome(int fd, char* into, qsizetype size)
     return done;
 }
 
-// The whole file from its start; a file that grew since its size was taken is read whole.
-bool readAll(int fd, qsizetype sizeHint, QByteArray* bytes)
+// The whole file from its start; a file that grew since its size was taken is read whole, up
+// to a little more than limit.
+bool readAll(int fd, qsizetype sizeHint, qsizetype limit, QByteArray* bytes)
 {
     bytes->resize(sizeHint + 1);
     qsizetype done = 0;
@@ -58,7 +63,7 @@ bool readAll(int fd, qsizetype sizeHint, QByteArray* bytes)
         if (got < 0)
             return false;
         done += got;
-        if (done < bytes->size())
+        if (done < bytes->size() || done > limit)
             break;
         bytes->resize(done + 65536);
     }
@@ -114,16 +119,38 @@ bool ProfileCache::mayChangeUnseen(const Identity& identity, qint64 checkedAtNs)
                         : identity.modifiedNs >= checkedAtNs;
 }
 
-std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path)
+std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path, int* error)
 {
+    const auto unreadable = [&](int code) {
+        forget(path);
+        if (error)
+            *error = code;
+        return nullptr;
+    };
+    if (error)
+        *error = 0;
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
-        forget(path);
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR) {
+            forget(path);
             return std::make_shared<const ProfileParse>();
-        return nullptr;
+        }
+        return unreadable(errno);
     }
+    if (const int injected = InjectedReadError(path))
+        return unreadable(injected);
+    // Only a regular file of a sane size is read: a folder, a FIFO or a device in its place
+    // is no profile file, and neither is anything the size of a disk.
+    const auto refusal = [](const struct stat& st) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (!S_ISREG(st.st_mode))
+            return ENODEV;
+        return st.st_size > MaxFileSize ? EFBIG : 0;
+    };
+    if (const int refused = refusal(info))
+        return unreadable(refused);
     Entry* entry = find(path);
     if (entry && entry->identity == identityOf(info) &&
         (entry->ownStamp || !mayChangeUnseen(entry->identity, entry->checkedAtNs)))
@@ -131,26 +158,26 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path)
 
     const qint64 checkedAt = stampClockNs();
     const OpenFile file(native);
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        forget(path);
-        return nullptr;
-    }
+    if (file.fd() < 0)
+        return unreadable(errno);
+    if (::fstat(file.fd(), &info) != 0)
+        return unreadable(errno);
+    if (const int refused = refusal(info))
+        return unreadable(refused);
     const Identity identity = identityOf(info);
     if (entry && entry->identity == identity) {
         if (holds(file.fd(), entry->profile->bytes())) {
             entry->checkedAtNs = checkedAt;
             return entry->profile;
         }
-        if (::lseek(file.fd(), 0, SEEK_SET) != 0) {
-            forget(path);
-            return nullptr;
-        }
+        if (::lseek(file.fd(), 0, SEEK_SET) != 0)
+            return unreadable(errno);
     }
     QByteArray bytes;
-    if (!readAll(file.fd(), qsizetype(info.st_size), &bytes)) {
-        forget(path);
-        return nullptr;
-    }
+    if (!readAll(file.fd(), qsizetype(info.st_size), MaxFileSize, &bytes))
+        return unreadable(errno ? errno : EIO);
+    if (bytes.size() > MaxFileSize)
+        return unreadable(EFBIG);
     auto profile = std::make_shared<const ProfileParse>(std::move(bytes));
     put(path, identity, checkedAt, false, profile);
     return profile;

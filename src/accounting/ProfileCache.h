@@ -19,9 +19,12 @@ public:
     // The one cache of the program's profile files.
     static ProfileCache& instance();
 
+    // Files larger than this are no profile files of the program.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
     // The parse of the file as it is now; an empty one for a missing file, nullptr when it
-    // exists but cannot be read.
-    std::shared_ptr<const ProfileParse> get(const QString& path);
+    // exists but cannot be read, with the reason in error (an errno, see DescribeReadError).
+    std::shared_ptr<const ProfileParse> get(const QString& path, int* error = nullptr);
 
     // The modification time for a write of the file that begins now: a little before the stamp
     // clock's time, and no multiple of any step a file system stamps in. Whatever changes the

@@ -269,16 +269,20 @@ qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file)
 {
+    const std::shared_ptr<const ProfileParse> profile = ProfileCache::instance().get(file);
+    return ReadProfileString(section, key, defaultValue, profile.get());
+}
+
+QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                          const ProfileParse* profile)
+{
     // Windows drops the default's trailing blanks.
     qsizetype defaultEnd = defaultValue.size();
     while (defaultEnd > 0 && defaultValue[defaultEnd - 1] == u' ')
         --defaultEnd;
     const QString fallback = defaultValue.left(std::min(defaultEnd, MaxValueLength));
     const QString k = lookupKey(key);
-    if (k.isEmpty())
-        return fallback;
-    const std::shared_ptr<const ProfileParse> profile = ProfileCache::instance().get(file);
-    if (!profile)
+    if (k.isEmpty() || !profile)
         return fallback;
     const std::size_t s = profile->findSection(profile->name(lookupName(section)));
     if (s == ProfileParse::NoSection)
@@ -286,6 +290,28 @@ QString ReadProfileString(const QString& section, const QString& key, const QStr
     if (const auto found = findKey(*profile, s, profile->name(k)))
         return unquoted(profile->decode(found->value)).left(MaxValueLength);
     return fallback;
+}
+
+std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error)
+{
+    return ProfileCache::instance().get(file, error);
+}
+
+std::optional<RecordValues> ReadProfileSection(const ProfileParse& profile, const QString& section)
+{
+    const std::size_t s = profile.findSection(profile.name(lookupName(section)));
+    if (s == ProfileParse::NoSection)
+        return std::nullopt;
+    RecordValues record;
+    for (const ProfileLine& line : profile.bodyLines(s)) {
+        const std::optional<ProfileKeyLine> found = profile.keyLine(line);
+        if (!found)
+            continue;
+        const QString key = profile.decode(found->name);
+        if (!record.value(key))
+            record.set(key, unquoted(profile.decode(found->value)).left(MaxValueLength));
+    }
+    return record;
 }
 
 bool WriteProfileString(const QString& section, const std::optional<QString>& key,
@@ -297,10 +323,13 @@ bool WriteProfileString(const QString& section, const std::optional<QString>& ke
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
                          FileWriteError* error)
 {
-    const std::shared_ptr<const ProfileParse> loaded = ProfileCache::instance().get(file);
+    int readError = 0;
+    const std::shared_ptr<const ProfileParse> loaded =
+        ProfileCache::instance().get(file, &readError);
     if (!loaded) {
+        // Nothing is written over a file whose contents are unknown.
         if (error)
-            *error = {EACCES, DurableStep::Create};
+            *error = {readError, DurableStep::Create};
         return false;
     }
     std::shared_ptr<const ProfileParse> profile = loaded;
@@ -366,6 +395,11 @@ QStringList ProfileSectionNames(const QString& prefix, const QString& file)
 {
     const std::shared_ptr<const ProfileParse> profile = ProfileCache::instance().get(file);
     return profile ? profile->sectionNames(prefix) : QStringList();
+}
+
+QStringList ProfileSectionNames(const QString& prefix, const ProfileParse& profile)
+{
+    return profile.sectionNames(prefix);
 }
 
 bool RemoveProfileSection(const QString& section, const QString& file)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "accounting/ProfileParse.h"
+#include "accounting/RecordValues.h"
 #include "support/DurableFile.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +40,17 @@ qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix
 // does not exist or the file cannot be read. At most 32,766 characters are returned.
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const QString& file);
+// The same from one version of a file; none (nullptr) reads as a missing file.
+QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                          const ProfileParse* profile);
+
+// The file as the reads see it now: an empty profile when it is missing, nullptr when it is
+// there but cannot be read, with error (an errno, see DescribeReadError) saying why.
+std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error = nullptr);
+
+// Every key of the section with its value as ReadProfileString reads it (the first line of a
+// key counts), in file order; none when the profile has no such section.
+std::optional<RecordValues> ReadProfileSection(const ProfileParse& profile, const QString& section);
 
 // Sets key to value in section of file, creating the file, the section or the key as needed.
 // A file in Windows-1252 that cannot carry one of the texts is rewritten in UTF-8, with
@@ -65,6 +79,7 @@ bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& w
 // The names of the sections whose header line is exactly "[" + prefix + name + "]" (prefix
 // matched without regard to case), in file order, as they stand in the file.
 QStringList ProfileSectionNames(const QString& prefix, const QString& file);
+QStringList ProfileSectionNames(const QString& prefix, const ProfileParse& profile);
 
 // Removes every section of that name: its header, keys and blank lines.
 bool RemoveProfileSection(const QString& section, const QString& file);

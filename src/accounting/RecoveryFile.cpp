@@ -1,18 +1,32 @@
 #include "accounting/RecoveryFile.h"
 
-#include "accounting/ConnectionStore.h"
-#include "accounting/PendingBookings.h"
-#include "accounting/ProfileFile.h"
 #include "support/DurableFile.h"
+#include "support/FileRead.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-const QString Prefix = QStringLiteral("Connections\\");
+// A recovery file holds a few sessions; anything much larger is no recovery file.
+constexpr qint64 MaxRecoveryFileSize = 16 * 1024 * 1024;
+constexpr int Format = 1;
+
+constexpr std::array<std::pair<PendingEvent::Kind, const char*>, 4> KindNames{{
+    {PendingEvent::Kind::Set, "set"},
+    {PendingEvent::Kind::Booking, "booking"},
+    {PendingEvent::Kind::NewPeriod, "new-period"},
+    {PendingEvent::Kind::Delete, "delete"},
+}};
 
 QString stateHome()
 {
@@ -22,35 +36,85 @@ QString stateHome()
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
-QByteArray contents(const PendingBookings& pending)
+QJsonObject toJson(const PendingEvent& event)
 {
-    QByteArray bytes;
-    for (const QString& connection : pending.connections()) {
-        bytes += '[' + ProfileSafeName(ConnectionSection(connection)).toUtf8() + "]\r\n";
-        for (const auto& [key, value] : pending.values(connection))
-            bytes += ProfileSafeKey(key).toUtf8() + '=' + ProfileSafeValue(value).toUtf8() + "\r\n";
+    QJsonObject object;
+    for (const auto& [kind, name] : KindNames)
+        if (kind == event.kind)
+            object["kind"] = QLatin1String(name);
+    object["id"] = event.id;
+    object["connection"] = event.connection;
+    if (event.kind == PendingEvent::Kind::Set)
+        object["key"] = event.key;
+    if (event.kind != PendingEvent::Kind::Delete)
+        object["value"] = event.value;
+    if (event.kind == PendingEvent::Kind::Booking) {
+        object["seconds"] = event.seconds;
+        if (event.price)
+            object["price"] = *event.price;
     }
-    return bytes;
+    return object;
 }
 
-void load(PendingBookings& pending, const QByteArray& bytes)
+std::optional<PendingEvent> fromJson(const QJsonValue& value)
 {
-    QString connection;
-    for (QByteArray line : bytes.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            const QString section = QString::fromUtf8(line.mid(1, line.size() - 2));
-            connection = section.startsWith(Prefix, Qt::CaseInsensitive)
-                             ? section.mid(Prefix.size())
-                             : QString();
-            continue;
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    PendingEvent event;
+    const auto kind = std::find_if(KindNames.begin(), KindNames.end(), [&](const auto& entry) {
+        return object["kind"].toString() == QLatin1String(entry.second);
+    });
+    if (kind == KindNames.end() || !object["id"].isString() || !object["connection"].isString())
+        return std::nullopt;
+    event.kind = kind->first;
+    event.id = object["id"].toString();
+    event.connection = object["connection"].toString();
+    event.key = object["key"].toString();
+    event.value = object["value"].toString();
+    if (event.id.isEmpty() || event.connection.isEmpty() ||
+        (event.kind == PendingEvent::Kind::Set && event.key.isEmpty()))
+        return std::nullopt;
+    if (event.kind == PendingEvent::Kind::Booking) {
+        if (!object["seconds"].isDouble())
+            return std::nullopt;
+        event.seconds = object["seconds"].toDouble();
+        if (object.contains("price")) {
+            if (!object["price"].isDouble())
+                return std::nullopt;
+            event.price = object["price"].toDouble();
         }
-        const qsizetype equals = line.indexOf('=');
-        if (connection.isEmpty() || equals <= 0)
-            continue;
-        pending.set(connection, QString::fromUtf8(line.left(equals).trimmed()),
-                    QString::fromUtf8(line.mid(equals + 1).trimmed()));
     }
+    return event;
+}
+
+QByteArray checksum(const QJsonArray& events)
+{
+    return QCryptographicHash::hash(QJsonDocument(events).toJson(QJsonDocument::Compact),
+                                    QCryptographicHash::Sha256)
+        .toHex();
+}
+
+// The events of a file that is whole, or none.
+std::optional<std::vector<PendingEvent>> parse(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    const QJsonArray array = root["events"].toArray();
+    if (root["format"].toInt() != Format || !root["events"].isArray() ||
+        root["sha256"].toString().toLatin1() != checksum(array))
+        return std::nullopt;
+    std::vector<PendingEvent> events;
+    for (const QJsonValue& value : array) {
+        std::optional<PendingEvent> event = fromJson(value);
+        if (!event)
+            return std::nullopt;
+        events.push_back(std::move(*event));
+    }
+    return events;
 }
 
 } // namespace
@@ -68,36 +132,55 @@ QStringList RecoveryFilePaths(const QString& dataFile)
                 QStringLiteral(".pending")};
 }
 
-QString SaveRecoveryFile(const PendingBookings& pending, const QString& dataFile)
+QByteArray RecoveryFileBytes(const std::vector<PendingEvent>& events)
 {
-    const QByteArray bytes = contents(pending);
-    QString saved;
-    for (const QString& path : RecoveryFilePaths(dataFile)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (ReplaceFileDurably(path, bytes)) {
-            saved = path;
-            break;
-        }
-    }
-    if (saved.isEmpty())
-        return saved;
-    for (const QString& earlier : pending.recoveredFrom)
-        if (earlier != saved)
-            QFile::remove(earlier);
-    return saved;
+    QJsonArray array;
+    for (const PendingEvent& event : events)
+        array.append(toJson(event));
+    QJsonObject root;
+    root["format"] = Format;
+    root["events"] = array;
+    root["sha256"] = QString::fromLatin1(checksum(array));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-void LoadRecoveryFiles(PendingBookings& pending, const QString& dataFile)
+QString SaveRecoveryFile(const std::vector<PendingEvent>& events, const QString& dataFile)
 {
-    // The state folder's file can only be older than one beside the data file would be: a
-    // save tries beside the data file first.
+    const QByteArray bytes = RecoveryFileBytes(events);
+    for (const QString& path : RecoveryFilePaths(dataFile)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (ReplaceFileDurably(path, bytes))
+            return path;
+    }
+    return {};
+}
+
+std::vector<RecoveryFileContents> LoadRecoveryFiles(const QString& dataFile)
+{
     QStringList paths = RecoveryFilePaths(dataFile);
     std::reverse(paths.begin(), paths.end());
+    std::vector<RecoveryFileContents> files;
     for (const QString& path : paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        int error = 0;
+        const bool read = ReadRegularFile(path, MaxRecoveryFileSize, &bytes, &error);
+        if (!read && error == ENOENT)
             continue;
-        load(pending, file.readAll());
-        pending.recoveredFrom << path;
+        RecoveryFileContents contents{path, true, {}};
+        if (read) {
+            if (std::optional<std::vector<PendingEvent>> events = parse(bytes)) {
+                contents.damaged = false;
+                contents.events = std::move(*events);
+            }
+        }
+        files.push_back(std::move(contents));
     }
+    return files;
+}
+
+QString SetRecoveryFileAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".beschaedigt-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    return QFile::rename(path, aside) ? aside : QString();
 }

@@ -1,22 +1,39 @@
 #pragma once
 
+#include "accounting/PendingEvent.h"
+
 #include <QString>
 #include <QStringList>
 
-class PendingBookings;
+#include <vector>
 
-// Bookings that could not be written by the end of the program wait in a small recovery file
-// until the next start books them: beside the data file, or, when that folder takes nothing
-// (it is on the full disk), in $XDG_STATE_HOME/Tarifwacht/. The file is a profile file with
-// one "Connections\" section per connection, holding only the pending keys.
+// Events the data file could not take wait in a small recovery file until it takes them,
+// written as soon as they wait, so that a kill loses none of them: beside the data file, or,
+// when that folder takes nothing (it is on the full disk), in $XDG_STATE_HOME/Tarifwacht/.
+// It holds what happened, never totals, and a checksum of it: a file cut short or changed by
+// hand is never booked in part.
 
 // Both places, the one beside the data file first.
 QStringList RecoveryFilePaths(const QString& dataFile);
 
-// Writes the bookings to the first place that takes them and returns its path; empty when
-// neither did. Recovery files of earlier runs, whose bookings are among these, are removed.
-QString SaveRecoveryFile(const PendingBookings& pending, const QString& dataFile);
+// Writes the events to the first place that takes them and returns its path; empty when
+// neither did.
+QString SaveRecoveryFile(const std::vector<PendingEvent>& events, const QString& dataFile);
 
-// Adds the bookings of every recovery file of this data file to pending, older values first
-// overwritten by newer ones, and notes the files in pending.recoveredFrom.
-void LoadRecoveryFiles(PendingBookings& pending, const QString& dataFile);
+// The file's bytes for these events.
+QByteArray RecoveryFileBytes(const std::vector<PendingEvent>& events);
+
+// One recovery file found at start-up.
+struct RecoveryFileContents {
+    QString path;
+    bool damaged = false; // cut short, changed, unreadable or no recovery file at all
+    std::vector<PendingEvent> events;
+};
+
+// The recovery files of this data file that are there, the state folder's first (it can only
+// be older: a save tries beside the data file first).
+std::vector<RecoveryFileContents> LoadRecoveryFiles(const QString& dataFile);
+
+// Moves a damaged recovery file aside, to a name of its own beside it; returns that name, or
+// empty when it could not be moved.
+QString SetRecoveryFileAside(const QString& path);

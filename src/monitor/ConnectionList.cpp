@@ -2,6 +2,7 @@
 
 #include "accounting/ConnectionStore.h"
 #include "accounting/Figures.h"
+#include "accounting/PendingBookings.h"
 #include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
 #include "accounting/TextFileCodec.h"
@@ -33,13 +34,20 @@ QStringList ReadFileLines(const QString& path)
 
 QStringList ListConnectionNames(Context& ctx)
 {
-    QStringList names =
-        ProfileSectionNames(QStringLiteral("Connections\\"), ctx.state.DataFilePath);
-    // A record that is still waiting to be written is known all the same.
-    for (const QString& name : ctx.state.pending.connections())
-        if (std::none_of(names.begin(), names.end(),
-                         [&](const QString& known) { return SameConnection(known, name); }))
+    const std::shared_ptr<const ProfileParse> profile = LookAtDataFile(ctx);
+    const QString prefix = QStringLiteral("Connections\\");
+    QStringList names = profile ? ProfileSectionNames(prefix, *profile) : QStringList();
+    // A record that is still waiting to be written is known all the same, and one whose
+    // deletion waits is gone.
+    const PendingBookings& pending = ctx.state.pending;
+    for (const QString& name : pending.connections()) {
+        const std::optional<RecordValues> record = pending.applied(
+            name, profile ? ReadProfileSection(*profile, ConnectionSection(name)) : std::nullopt);
+        if (!record)
+            names.removeIf([&](const QString& known) { return SameConnection(known, name); });
+        else if (IndexOfConnection(names, name) < 0)
             names << name;
+    }
     return names;
 }
 
@@ -47,6 +55,9 @@ void FillConnectionList(Context& ctx)
 {
     MainView& view = ctx.view;
     QStringList names = ListConnectionNames(ctx);
+    // Nothing known of the file yet: the list stays as it is.
+    if (!ctx.state.dataFile.lastKnown)
+        return;
     names.removeAll(QString());
     view.setConnections(names);
     if (names.isEmpty())
@@ -69,6 +80,9 @@ void RegisterDialUpProfiles(Context& ctx)
     RegListSubKeys(ctx.platform.registry, Hive::CurrentUser,
                    QStringLiteral("remoteaccess\\Profile"), profiles);
     const QStringList known = ListConnectionNames(ctx);
+    // A file that cannot be read may well hold them.
+    if (!DataFileReadable(ctx))
+        return;
     const auto isKnown = [&known](const QString& profile) {
         return std::any_of(known.begin(), known.end(),
                            [&](const QString& name) { return SameConnection(name, profile); });

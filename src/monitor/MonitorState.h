@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/DataFileState.h"
 #include "accounting/MoneyText.h"
 #include "accounting/PendingBookings.h"
 #include "accounting/Tariff.h"
@@ -23,7 +24,9 @@ struct MonitorState {
     float PeriodSeconds = 0; // completed sessions of the period
     float PeriodCosts = 0;
     Tariff tariff;
-    PendingBookings pending;   // record values the data file has not taken yet
+    QString TariffConnection; // whose record the tariff was read from; empty: nobody's
+    DataFileState dataFile;
+    PendingBookings pending;   // what happened that the data file has not taken yet
     MoneyText SessionCostText; // the running session's figures
     MoneyText TotalCostText;
 

@@ -6,6 +6,7 @@
 #include "accounting/Durations.h"
 #include "accounting/Figures.h"
 #include "accounting/Money.h"
+#include "accounting/NumberText.h"
 #include "accounting/Periods.h"
 #include "history/HistoryHook.h"
 #include "keepalive/KeepAlivePinger.h"
@@ -46,12 +47,22 @@ void startSession(Context& ctx)
 
     state.CurrentConnection = state.ProbedConnection;
     PlaySound(ctx, state.ConnectSoundFile);
-    if (ReadConnectionValue(ctx, "FirstStart", "", "").isEmpty()) {
+    const bool known = RecordKnown(ctx, state.CurrentConnection);
+    // Counters start only where the file says there are none: a file that cannot be read
+    // may hold them.
+    if (DataFileReadable(ctx) && ReadConnectionValue(ctx, "FirstStart", "", "").isEmpty()) {
         StartPeriod(ctx, state.CurrentConnection);
     } else {
         state.PeriodSeconds = float(PlainNumber(ReadConnectionValue(ctx, "TotalLen", "", "")));
-        view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", ""));
+        if (known)
+            view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", ""));
         state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "", "")));
+    }
+    if (!known) {
+        // Neither its tariff nor its costs are known: none of another connection's stand in.
+        state.tariff = Tariff{0, 1, 0};
+        state.TariffConnection.clear();
+        state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", ""));
     }
     FillConnectionList(ctx);
     HighlightFigures(ctx, true);

@@ -2,6 +2,7 @@
 #include "LogicFixture.h"
 #include "TmpfsMount.h"
 
+#include "accounting/ConnectionStore.h"
 #include "accounting/RecoveryFile.h"
 #include "support/DurableFile.h"
 
@@ -85,6 +86,7 @@ private slots:
     void keptToldOnceAndBookedLater();
     void keptAcrossShutdown_data();
     void keptAcrossShutdown();
+    void deletedWhilePending();
     void sessionEndAllOrNothing_data();
     void sessionEndAllOrNothing();
 };
@@ -93,15 +95,20 @@ void TestPendingBookings::keptToldOnceAndBookedLater_data()
 {
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<int>("others");
-    QTest::newRow("full disk, small data file") << Trouble::FullDisk << 2;
-    QTest::newRow("full disk, large data file") << Trouble::FullDisk << 300;
-    QTest::newRow("read-only data file") << Trouble::ReadOnlyFile << 2;
+    QTest::addColumn<QString>("probed"); // the name as the system reports it
+    QTest::newRow("full disk, small data file") << Trouble::FullDisk << 2 << "MeinProvider";
+    QTest::newRow("full disk, large data file") << Trouble::FullDisk << 300 << "MeinProvider";
+    QTest::newRow("read-only data file") << Trouble::ReadOnlyFile << 2 << "MeinProvider";
+    // The record is the same by the data file's rule, and so are its pending bookings.
+    QTest::newRow("read-only data file, other spelling")
+        << Trouble::ReadOnlyFile << 2 << "MEINPROVIDER";
 }
 
 void TestPendingBookings::keptToldOnceAndBookedLater()
 {
     QFETCH(Trouble, trouble);
     QFETCH(int, others);
+    QFETCH(QString, probed);
 
     LogicFixture f;
     Obstacle obstacle(trouble, f);
@@ -109,7 +116,7 @@ void TestPendingBookings::keptToldOnceAndBookedLater()
         QSKIP(qPrintable("cannot mount a tmpfs: " + obstacle.why()));
     f.writeFile("Tarifwacht.dll", otherRecords(others) + Provider);
     f.start();
-    f.goOnline("MeinProvider");
+    f.goOnline(probed);
     f.tick();
     const QByteArray before = f.readFile("Tarifwacht.dll");
     QVERIFY(f.stored("MeinProvider", "LastStart") != "(nie)");
@@ -138,7 +145,7 @@ void TestPendingBookings::keptToldOnceAndBookedLater()
     QCOMPARE(f.view.connectionText(f.view.selectedConnectionIndex()), "MeinProvider");
 
     // A new session goes on from the pending totals, not from the file's.
-    f.goOnline("MeinProvider");
+    f.goOnline(probed);
     f.tick();
     QCOMPARE(f.state().PeriodSeconds, 160.0f);
     QCOMPARE(f.state().PeriodCosts, 61.0f);
@@ -162,7 +169,7 @@ void TestPendingBookings::keptToldOnceAndBookedLater()
 
     // Writing works again: a later failure is told again.
     obstacle.raise();
-    f.goOnline("MeinProvider");
+    f.goOnline(probed);
     f.tick();
     QCOMPARE(f.dialogs.notices.size(), 2);
     obstacle.clear();
@@ -217,6 +224,49 @@ void TestPendingBookings::keptAcrossShutdown()
     f.start();
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "159");
     qunsetenv("XDG_STATE_HOME");
+}
+
+// The user deletes a record whose bookings wait: they go with it, and it stays deleted; a
+// session after the deletion begins a record of its own.
+void TestPendingBookings::deletedWhilePending()
+{
+    LogicFixture f;
+    Obstacle obstacle(Trouble::ReadOnlyFile, f);
+    f.writeFile("Tarifwacht.dll", otherRecords(1) + Provider);
+    f.start();
+    obstacle.raise();
+    f.goOnline("MEINPROVIDER");
+    f.tick();
+    f.tick(59);
+    f.goOffline();
+    f.tick();
+    QVERIFY(!f.state().pending.isEmpty());
+
+    f.view.selectConnectionIndex(f.view.connectionCount() - 1);
+    QCOMPARE(f.view.connectionText(f.view.selectedConnectionIndex()), "MeinProvider");
+    f.dialogs.answers.enqueue(MessageAnswer::Yes);
+    DeleteConnectionRecord(f.ctx());
+    QVERIFY2(f.logLines().last().contains(
+                 "Ausstehende Buchung verworfen für 'MeinProvider': der Eintrag wurde gelöscht"),
+             qPrintable(f.logLines().last()));
+    QCOMPARE(f.view.connectionCount(), 1);
+
+    obstacle.clear();
+    f.tick();
+    f.tick();
+    QCOMPARE(f.stored("MeinProvider", "TotalLen"), "<missing>");
+    QVERIFY(!f.readFile("Tarifwacht.dll").toLower().contains("meinprovider"));
+    QCOMPARE(f.stored("Anderer 0", "TotalCosts"), "12,5");
+    QVERIFY(f.state().pending.isEmpty());
+
+    f.goOnline("MeinProvider");
+    f.tick();
+    f.tick(9);
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.stored("MeinProvider", "PrevTotalLen"), "");
+    QCOMPARE(f.stored("MeinProvider", "TotalLen"), "10");
+    QCOMPARE(f.stored("MeinProvider", "TotalCosts"), "0");
 }
 
 void TestPendingBookings::sessionEndAllOrNothing_data()

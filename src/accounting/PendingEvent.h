@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// One thing that happened to a connection's record and is not in the data file yet: what
+// happened, never the totals it leads to, so that it is added to the record as the record
+// stands when the file takes it.
+struct PendingEvent {
+    enum class Kind {
+        Set,       // key = value (a setting, the start of a session)
+        Booking,   // a session ended: its start, seconds and price
+        NewPeriod, // the period's totals move to the Prev keys; value is the new FirstStart
+        Delete     // the user deleted the record
+    };
+    Kind kind = Kind::Set;
+    QString id; // unique: a recovery file that cannot be removed is still booked once
+    QString connection;
+    QString key;
+    QString value;      // Set: the value; Booking: the session's start; NewPeriod: FirstStart
+    double seconds = 0; // Booking
+    // Booking; none when the tariff could not be read: priced with the record's own tariff
+    // when the record is written.
+    std::optional<double> price;
+};
