@@ -8,6 +8,7 @@
 #include "history/HistoryStore.h"
 #include "history/ReportFormats.h"
 #include "monitor/Program.h"
+#include "platform/scripted/ScriptedDiskSpace.h"
 #include "platform/scripted/ScriptedInterfaceCounters.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "support/ErrorReport.h"
@@ -104,8 +105,10 @@ void benchReport(const QString& folder)
         store.open(folder + "Verlauf.sqlite", HistoryStore::Mode::ReadOnly);
         ReportOptions options;
         options.text = true;
-        const QString text =
-            ReportAsTable(ReadHistoryReport(options, folder + "Tarifwacht.dll", store), QLocale());
+        HistoryReport report;
+        QString error;
+        ReadHistoryReport(options, folder + "Tarifwacht.dll", store, &report, &error);
+        const QString text = ReportAsTable(report, QLocale());
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("report read and formatted in-process:      %7.1f ms (median of %zu)\n",
@@ -124,8 +127,9 @@ void benchBooking(const QString& folder, bool withHistory)
                        [](int code) { throw ProgramEnded{code}; });
     FakeView view;
     Program program(services.platform, view, report);
+    ScriptedDiskSpace space;
     HistoryRecorder history(
-        folder + "Verlauf.sqlite", services.connection, counters,
+        folder + "Verlauf.sqlite", services.connection, counters, space,
         [](const QString& problem) { std::printf("  %s\n", qPrintable(problem)); });
     if (withHistory)
         program.context().history = &history;
@@ -159,7 +163,8 @@ void benchRecorder(const QString& folder)
 {
     ScriptedConnection connection;
     ScriptedInterfaceCounters counters;
-    HistoryRecorder history(folder + "Verlauf.sqlite", connection, counters, {});
+    ScriptedDiskSpace space;
+    HistoryRecorder history(folder + "Verlauf.sqlite", connection, counters, space, {});
     history.open(folder + "Application.log");
     std::vector<double> times;
     QDateTime start(QDate(2026, 3, 5), QTime(12, 0));

@@ -15,6 +15,7 @@
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtTray.h"
 #include "platform/linux/SoundModule.h"
+#include "platform/linux/StatvfsDiskSpace.h"
 #include "platform/linux/SysfsInterfaceCounters.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimeSeededRandom.h"
@@ -30,8 +31,10 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -77,16 +80,25 @@ std::optional<int> runOtherMode(int argc, char* argv[])
     switch (options.mode) {
     case ReportOptions::Mode::Program:
         return std::nullopt;
-    case ReportOptions::Mode::Report:
+    case ReportOptions::Mode::Report: {
+        int status = 0;
         if (options.imagePath.isEmpty()) {
             QCoreApplication app(argc, argv);
-            return RunReport(options, AppFolder(), stdout, stderr);
+            status = RunReport(options, AppFolder(), stdout, stderr);
         } else {
             // The chart is drawn the same with or without a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication app(argc, argv);
-            return RunReport(options, AppFolder(), stdout, stderr);
+            status = RunReport(options, AppFolder(), stdout, stderr);
         }
+        // The report is out only once its output is closed (a pipe or file may still refuse).
+        if (std::fclose(stdout) != 0 && status == 0) {
+            std::fprintf(stderr, "Tarifwacht: Der Bericht konnte nicht ausgegeben werden: %s.\n",
+                         std::strerror(errno));
+            status = 1;
+        }
+        return status;
+    }
     case ReportOptions::Mode::Window: {
         if (qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -150,7 +162,8 @@ int main(int argc, char* argv[])
     dialogs.setOwner(&window);
     Program program(platform, window, errorReport);
     SysfsInterfaceCounters counters;
-    HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), *connection, counters,
+    StatvfsDiskSpace space;
+    HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), *connection, counters, space,
                             toStandardError);
     program.context().history = &history;
     const auto unload = [&program] {

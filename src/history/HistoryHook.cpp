@@ -1,6 +1,7 @@
 #include "history/HistoryHook.h"
 
 #include "history/HistorySession.h"
+#include "history/HistoryStore.h"
 #include "history/SessionHistory.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
@@ -36,7 +37,7 @@ void NoteBookedSession(Context& ctx, float price)
     session.seconds = qint64(std::llround(double(state.SessionSeconds)));
     // The end the booking measured, not a second read of the clock.
     session.end = state.SessionStart.addSecs(session.seconds);
-    session.cost = double(price);
+    session.cost = WrittenFigure(price);
     session.tariff = state.tariff;
     ctx.history->sessionBooked(session);
 }

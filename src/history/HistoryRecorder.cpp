@@ -3,14 +3,15 @@
 #include "accounting/TextFileCodec.h"
 #include "history/LogBackfill.h"
 #include "platform/ConnectionState.h"
+#include "platform/DiskSpace.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
-                                 InterfaceCounters& counters,
+                                 InterfaceCounters& counters, DiskSpace& space,
                                  std::function<void(const QString&)> report)
-    : m_path(std::move(databasePath)), m_connection(connection), m_volume(counters),
+    : m_path(std::move(databasePath)), m_connection(connection), m_space(space), m_volume(counters),
       m_report(std::move(report))
 {
 }
@@ -20,23 +21,43 @@ void HistoryRecorder::problem(const QString& error)
     if (m_reported || !m_report)
         return;
     m_reported = true;
-    m_report(QStringLiteral("Tarifwacht: Der Verlauf %1 kann nicht geschrieben werden (%2). "
+    m_report(QStringLiteral("Tarifwacht: Der Verlauf %1 kann nicht geschrieben werden: %2. "
                             "Die Sitzungen werden weiter in Tarifwacht.dll und Application.log "
                             "gebucht.")
                  .arg(m_path, error));
+}
+
+bool HistoryRecorder::roomFor(qint64 bytes)
+{
+    const QFileInfo database(m_path);
+    const std::optional<qint64> free = m_space.available(database.absolutePath());
+    if (!free)
+        return true; // the system cannot say: the write itself will tell
+    const qint64 dataFile =
+        QFileInfo(database.absolutePath() + QStringLiteral("/Tarifwacht.dll")).size();
+    const qint64 reserve = ReservedBytes + 2 * dataFile;
+    if (*free - bytes >= reserve)
+        return true;
+    problem(QStringLiteral("auf dem Datenträger blieben weniger als %1 MB frei, die der "
+                           "Datendatei vorbehalten sind")
+                .arg((reserve + 1024 * 1024 - 1) / (1024 * 1024)));
+    return false;
 }
 
 bool HistoryRecorder::ensureOpen()
 {
     if (m_store.isOpen())
         return true;
+    // A new history takes a few pages at once.
+    if (!QFileInfo::exists(m_path) && !roomFor(64 * 1024))
+        return false;
     if (!m_store.open(m_path, HistoryStore::Mode::ReadWrite)) {
         problem(m_store.errorText());
         return false;
     }
     if (m_importPending) {
         m_importPending = false;
-        if (m_store.isEmpty())
+        if (m_store.isEmpty().value_or(false))
             importLog();
     }
     return true;
@@ -58,7 +79,8 @@ void HistoryRecorder::importLog()
     if (!log.open(QIODevice::ReadOnly))
         return;
     const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(log.read(m_logSize)));
-    if (!sessions.isEmpty() && !m_store.addAll(sessions))
+    // A row of the history takes some 200 bytes, in the journal and then in the file.
+    if (!sessions.isEmpty() && roomFor(sessions.size() * 400) && !m_store.addAll(sessions))
         problem(m_store.errorText());
 }
 
@@ -88,6 +110,6 @@ void HistoryRecorder::sessionBooked(HistorySession session)
     m_volume.stop();
     session.ended = m_ending;
     m_ending = SessionEnd::Offline;
-    if (ensureOpen() && !m_store.add(session))
+    if (ensureOpen() && roomFor(8 * 1024) && !m_store.add(session))
         problem(m_store.errorText());
 }

@@ -2,47 +2,55 @@
 
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
-#include "accounting/TextFileCodec.h"
-
-#include <QFile>
+#include "support/FileRead.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-PeriodFigures readPeriod(const QString& file, const QString& section, const QString& prefix)
+const QString RecordPrefix = QStringLiteral("Connections\\");
+
+PeriodFigures readPeriod(const ProfileParse& data, const QString& section, const QString& prefix)
 {
+    const auto read = [&](const char* key, const QString& fallback) {
+        return ReadProfileString(section, prefix + QLatin1String(key), fallback, &data);
+    };
     PeriodFigures period;
-    period.begin = ReadProfileString(section, prefix + QStringLiteral("FirstStart"), {}, file);
+    period.begin = read("FirstStart", {});
     period.present = !period.begin.isEmpty();
-    period.seconds = LocaleNumber(
-        ReadProfileString(section, prefix + QStringLiteral("TotalLen"), QStringLiteral("0"), file));
-    period.costs = LocaleNumber(ReadProfileString(section, prefix + QStringLiteral("TotalCosts"),
-                                                  QStringLiteral("0"), file));
+    period.seconds = WrittenFigure(LocaleNumber(read("TotalLen", QStringLiteral("0"))));
+    period.costs = WrittenFigure(LocaleNumber(read("TotalCosts", QStringLiteral("0"))));
     return period;
+}
+
+// Names that the data file takes for one record, once each, in the order first seen.
+void addName(QStringList& names, const QString& name)
+{
+    if (IndexOfSameProfileName(names, RecordPrefix, name) < 0)
+        names << name;
+}
+
+QString unreadableDataFile(const QString& path, int error)
+{
+    return QStringLiteral("Die Datendatei „%1“ kann nicht gelesen werden. %2")
+        .arg(path, DescribeReadError(error));
 }
 
 } // namespace
 
+bool HistoryReport::forEachSession(const std::function<void(const HistoryRow&)>& each) const
+{
+    return !store || store->forEachSession(sessionFilter, each);
+}
+
 QStringList DataFileConnections(const QString& dataFilePath)
 {
-    static const QString prefix = QStringLiteral("[Connections\\");
+    const std::shared_ptr<const ProfileParse> data = ReadProfileFile(dataFilePath);
     QStringList names;
-    QFile file(dataFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    QString text = DecodeTextFile(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (line.size() > prefix.size() && line.startsWith(prefix, Qt::CaseInsensitive) &&
-            line.endsWith(u']')) {
-            const QString name =
-                line.mid(prefix.size(), line.size() - prefix.size() - 1).toString();
-            if (!names.contains(name))
-                names << name;
-        }
-    }
+    if (data)
+        for (const QString& name : data->sectionNames(RecordPrefix))
+            addName(names, name);
     return names;
 }
 
@@ -54,59 +62,92 @@ HistoryStore::Filter ReportFilter(const ReportOptions& options)
         filter.from = QDateTime(*options.from, QTime(0, 0));
     if (options.to)
         filter.to = QDateTime(options.to->addDays(1), QTime(0, 0));
-    filter.connection = options.connection;
     return filter;
 }
 
-HistoryReport ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath,
-                                HistoryStore& store)
+bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath,
+                       HistoryStore& store, HistoryReport* report, QString* error)
 {
-    HistoryReport report;
-    report.days = options.days;
-    report.listSessions = options.sessions;
-    // The connection is matched here, by the data file's rule, not by the store's equality.
-    HistoryStore::Filter filter = ReportFilter(options);
-    filter.connection.clear();
+    *report = HistoryReport{};
+    report->days = options.days;
+    report->listSessions = options.sessions;
+    const auto failed = [&](const QString& text) {
+        *error = text;
+        return false;
+    };
+    const auto historyFailed = [&] {
+        return failed(QStringLiteral("Der Verlauf „%1“ kann nicht gelesen werden: %2.")
+                          .arg(store.path(), store.errorText()));
+    };
 
-    QList<HistoryStore::Sum> sums;
-    QStringList historyNames;
-    if (store.isOpen()) {
-        if (options.sessions) {
-            for (const HistorySession& session : store.sessions(filter)) {
-                if (options.connection.isEmpty() ||
-                    SameProfileName(session.connection, options.connection))
-                    report.sessions << session;
-            }
-        } else {
-            sums = store.sums(filter, options.days ? HistoryStore::Grouping::Day
-                                                   : HistoryStore::Grouping::Month);
-        }
-        historyNames = store.connections();
-    } else {
-        report.historyProblem = store.errorText();
-    }
+    // One look at the data file: every record as it stood at one moment.
+    int readError = 0;
+    const std::shared_ptr<const ProfileParse> data = ReadProfileFile(dataFilePath, &readError);
+    if (!data)
+        return failed(unreadableDataFile(dataFilePath, readError));
 
     // One connection is one record of the data file: names that the data file takes for the
-    // same (letter case, trailing blanks) are reported together, under the record's name.
+    // same (letter case, blanks at the end) are reported together, under the record's name.
     QStringList names;
-    const auto addName = [&names](const QString& name) {
-        for (const QString& known : names)
-            if (SameProfileName(known, name))
-                return;
-        names << name;
-    };
-    for (const QString& name : DataFileConnections(dataFilePath))
-        addName(name);
-    for (const QString& name : historyNames)
-        addName(name);
+    for (const QString& name : data->sectionNames(RecordPrefix))
+        addName(names, name);
+    QStringList stored;
+    if (store.isOpen()) {
+        const std::optional<QStringList> inStore = store.connections();
+        if (!inStore)
+            return historyFailed();
+        stored = *inStore;
+        if (const std::optional<HistoryStore::Backfill> filling = store.backfill()) {
+            const int percent = filling->end > 0
+                                    ? int(std::min<qint64>(99, filling->done * 100 / filling->end))
+                                    : 0;
+            report->note = QStringLiteral("Der Verlauf wird gerade aus Application.log gefüllt "
+                                          "(%1 %); ältere Sitzungen fehlen noch.")
+                               .arg(percent);
+        }
+    } else {
+        report->note = QStringLiteral("Noch kein Verlauf: er beginnt mit der ersten gebuchten "
+                                      "Sitzung.");
+    }
+    for (const QString& name : stored)
+        addName(names, name);
+
+    const QString& asked = options.connection;
+    HistoryStore::Filter filter = ReportFilter(options);
+    // The store's spellings of the connections asked for, matched by the data file's rule.
+    for (const QString& name : stored)
+        if (asked.isEmpty() || SameProfileName(name, asked))
+            filter.connections << name;
+    const bool anyStored = !filter.connections.isEmpty();
+    if (asked.isEmpty())
+        filter.connections.clear(); // all of them, without a list
+
+    QList<HistoryStore::Sum> sums;
+    if (store.isOpen() && anyStored) {
+        if (options.sessions) {
+            report->store = &store;
+            report->sessionFilter = filter;
+            for (const QString& name : filter.connections.isEmpty() ? stored : filter.connections)
+                report->widestName = std::max(report->widestName, name.size());
+        }
+        // The chart draws the sums, also beside a list of sessions.
+        if (!options.sessions || !options.imagePath.isEmpty()) {
+            const std::optional<QList<HistoryStore::Sum>> read = store.sums(
+                filter, options.days ? HistoryStore::Grouping::Day : HistoryStore::Grouping::Month);
+            if (!read)
+                return historyFailed();
+            sums = *read;
+        }
+    }
+
     for (const QString& name : names) {
-        if (!options.connection.isEmpty() && !SameProfileName(name, options.connection))
+        if (!asked.isEmpty() && !SameProfileName(name, asked))
             continue;
         ConnectionReport connection;
         connection.name = name;
-        const QString section = QStringLiteral("Connections\\") + name;
-        connection.current = readPeriod(dataFilePath, section, {});
-        connection.previous = readPeriod(dataFilePath, section, QStringLiteral("Prev"));
+        const QString section = RecordPrefix + name;
+        connection.current = readPeriod(*data, section, {});
+        connection.previous = readPeriod(*data, section, QStringLiteral("Prev"));
         for (const HistoryStore::Sum& sum : sums) {
             if (!SameProfileName(sum.connection, name))
                 continue;
@@ -120,7 +161,7 @@ HistoryReport ReadHistoryReport(const ReportOptions& options, const QString& dat
             }
             same->sessions += sum.sessions;
             same->seconds += sum.seconds;
-            same->cost += sum.cost;
+            same->cost = SumAsWritten(same->cost + sum.cost);
             same->costedSessions += sum.costedSessions;
             same->received += sum.received;
             same->sent += sum.sent;
@@ -130,7 +171,7 @@ HistoryReport ReadHistoryReport(const ReportOptions& options, const QString& dat
                   [](const HistoryStore::Sum& a, const HistoryStore::Sum& b) {
                       return a.bucket < b.bucket;
                   });
-        report.connections << connection;
+        report->connections << connection;
     }
-    return report;
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistorySession.h"
+#include "history/HistoryRow.h"
 #include "history/HistoryStore.h"
 #include "history/ReportOptions.h"
 
@@ -22,22 +22,32 @@ struct ConnectionReport {
     QList<HistoryStore::Sum> buckets; // months, or days
 };
 
-// Everything a report shows, read from the data file and the history.
+// Everything a report shows, read from one look at the data file and from the history. The
+// sessions (with --sitzungen) are not held: they are read from the store as they are written.
 struct HistoryReport {
     QList<ConnectionReport> connections;
-    QList<HistorySession> sessions; // only with --sitzungen
     bool days = false;
     bool listSessions = false;
-    QString historyProblem; // why the history could not be read; empty when it could
+    QString note; // about the history: not there yet, being filled; empty when all is well
+    // The sessions to list; without a store there are none.
+    HistoryStore* store = nullptr;
+    HistoryStore::Filter sessionFilter;
+    qsizetype widestName = 0; // of the connections whose sessions are listed
+
+    // Every listed session in the order of their start; false when the history cannot be
+    // read to its end (the store's errorText() says why).
+    bool forEachSession(const std::function<void(const HistoryRow&)>& each) const;
 };
 
 // The filter of the options: --von from its first second, --bis to its last, local time.
 HistoryStore::Filter ReportFilter(const ReportOptions& options);
 
-// Reads the report. The history may be missing (no sessions booked yet): then only the
-// periods of the data file appear.
-HistoryReport ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath,
-                                HistoryStore& store);
+// Reads the report. Connections are named as the data file's records are, and the name asked
+// for is matched by the data file's rule. A store that is not open stands for a history that
+// is not there yet: then only the periods of the data file appear. False with a German
+// sentence in `error` when the data file or the history cannot be read.
+bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath,
+                       HistoryStore& store, HistoryReport* report, QString* error);
 
-// The names of the data file's connection records, in file order.
+// The names of the data file's connection records, in file order, one per record.
 QStringList DataFileConnections(const QString& dataFilePath);

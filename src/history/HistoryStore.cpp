@@ -1,12 +1,14 @@
 #include "history/HistoryStore.h"
 
-#include <QFileInfo>
+#include "history/HistoryProblem.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +41,14 @@ QDateTime fromIsoText(const QString& text)
 QString whereClause(const HistoryStore::Filter& filter, QVariantList* values)
 {
     QStringList parts;
+    if (!filter.connections.isEmpty()) {
+        QStringList marks;
+        for (const QString& name : filter.connections) {
+            marks << QStringLiteral("?");
+            values->append(name);
+        }
+        parts << QStringLiteral("connection IN (%1)").arg(marks.join(u','));
+    }
     if (filter.from) {
         parts << QStringLiteral("start_utc >= ?");
         values->append(filter.from->toSecsSinceEpoch());
@@ -47,122 +57,18 @@ QString whereClause(const HistoryStore::Filter& filter, QVariantList* values)
         parts << QStringLiteral("start_utc < ?");
         values->append(filter.to->toSecsSinceEpoch());
     }
-    if (!filter.connection.isEmpty()) {
-        parts << QStringLiteral("connection = ?");
-        values->append(filter.connection);
-    }
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(" AND ");
 }
 
-} // namespace
-
-QString IsoLocalText(const QDateTime& time)
+void appendTwoDigits(QString& text, int value)
 {
-    const QDateTime local = time.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    const int minutes = (offset < 0 ? -offset : offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    text += QChar(u'0' + value / 10);
+    text += QChar(u'0' + value % 10);
 }
 
-HistoryStore::HistoryStore() : m_connectionName(nextConnectionName()) {}
-
-HistoryStore::~HistoryStore()
+// Each step brings the schema from one version to the next.
+const QStringList& migrationStep(int from)
 {
-    close();
-}
-
-bool HistoryStore::isOpen() const
-{
-    return QSqlDatabase::contains(m_connectionName) &&
-           QSqlDatabase::database(m_connectionName, false).isOpen();
-}
-
-void HistoryStore::close()
-{
-    if (!QSqlDatabase::contains(m_connectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
-}
-
-bool HistoryStore::open(const QString& path, Mode mode)
-{
-    close();
-    m_error.clear();
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        m_error = QStringLiteral("Der SQLite-Treiber von Qt fehlt (Paket libqt6sql6-sqlite).");
-        return false;
-    }
-    if (mode == Mode::ReadOnly && !QFileInfo::exists(path)) {
-        m_error = QStringLiteral("Es gibt noch keinen Verlauf (%1).").arg(path);
-        return false;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(path);
-    // The writer's transactions are short, so a reader may wait a little; the writer itself
-    // runs right after a booking on the user-interface thread and gives up soon.
-    QString options =
-        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mode == Mode::ReadOnly ? 500 : 50);
-    if (mode == Mode::ReadOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    db.setConnectOptions(options);
-    if (!db.open()) {
-        m_error = db.lastError().text();
-        return false;
-    }
-    if (mode == Mode::ReadOnly) {
-        QSqlQuery version(db);
-        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
-            m_error = version.lastError().text();
-            return false;
-        }
-        if (version.value(0).toInt() != SchemaVersion) {
-            m_error = QStringLiteral("Der Verlauf hat ein unbekanntes Format (Version %1).")
-                          .arg(version.value(0).toInt());
-            return false;
-        }
-        return true;
-    }
-    return exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-           // WAL with NORMAL: a commit does not wait for the disk; a power cut may lose the
-           // last sessions of the history, never its consistency (the data file keeps them).
-           exec(QStringLiteral("PRAGMA synchronous=NORMAL")) && migrate();
-}
-
-bool HistoryStore::exec(const QString& statement)
-{
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    if (query.exec(statement))
-        return true;
-    m_error = query.lastError().text();
-    return false;
-}
-
-bool HistoryStore::migrate()
-{
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    const int version = query.value(0).toInt();
-    query.finish();
-    if (version == SchemaVersion)
-        return true;
-    if (version > SchemaVersion) {
-        m_error = QStringLiteral("Der Verlauf stammt von einer neueren Programmversion "
-                                 "(Format %1).")
-                      .arg(version);
-        return false;
-    }
-    // Each step brings the schema from one version to the next, all in one transaction.
     static const QStringList steps[] = {
         {QStringLiteral("CREATE TABLE sessions ("
                         " id INTEGER PRIMARY KEY,"
@@ -180,66 +86,294 @@ bool HistoryStore::migrate()
                         " ended TEXT,"
                         " imported INTEGER NOT NULL DEFAULT 0)"),
          QStringLiteral("CREATE INDEX sessions_by_start ON sessions (start_utc)")},
+        // Reports of one connection; amounts of single precision as the data file writes
+        // them (0.065, not 0.0649999976158142); the filling from the log, resumable.
+        {QStringLiteral("CREATE INDEX sessions_by_connection ON sessions (connection, start_utc)"),
+         QStringLiteral("UPDATE sessions SET"
+                        " cost = CAST(printf('%.7g', cost) AS REAL),"
+                        " costs_per_minute = CAST(printf('%.7g', costs_per_minute) AS REAL),"
+                        " seconds_per_unit = CAST(printf('%.7g', seconds_per_unit) AS REAL),"
+                        " costs_of_connection = CAST(printf('%.7g', costs_of_connection) AS REAL)"
+                        " WHERE cost IS NOT NULL"),
+         QStringLiteral("CREATE TABLE backfill ("
+                        " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                        " log_done INTEGER NOT NULL,"
+                        " log_end INTEGER NOT NULL)")},
     };
+    return steps[from];
+}
+
+} // namespace
+
+QString IsoLocalText(const QDateTime& time)
+{
+    // Written for every session of a filling from the log: by hand, not through a format.
+    const QDateTime local = time.toLocalTime();
+    const QDate date = local.date();
+    const QTime clock = local.time();
+    const int offset = local.offsetFromUtc();
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    QString text;
+    text.reserve(25);
+    const int year = date.year();
+    if (year < 0 || year > 9999)
+        return local.toString(Qt::ISODate);
+    appendTwoDigits(text, year / 100);
+    appendTwoDigits(text, year % 100);
+    text += u'-';
+    appendTwoDigits(text, date.month());
+    text += u'-';
+    appendTwoDigits(text, date.day());
+    text += u'T';
+    appendTwoDigits(text, clock.hour());
+    text += u':';
+    appendTwoDigits(text, clock.minute());
+    text += u':';
+    appendTwoDigits(text, clock.second());
+    text += offset < 0 ? u'-' : u'+';
+    appendTwoDigits(text, minutes / 60);
+    text += u':';
+    appendTwoDigits(text, minutes % 60);
+    return text;
+}
+
+double WrittenFigure(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 7);
+    double result = 0;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+double SumAsWritten(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    char text[40];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    double result = 0;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+HistoryStore::HistoryStore() : m_connectionName(nextConnectionName()) {}
+
+HistoryStore::~HistoryStore()
+{
+    close();
+}
+
+bool HistoryStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) &&
+           QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void HistoryStore::close()
+{
+    m_insert.reset();
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool HistoryStore::fail(const QSqlQuery& query)
+{
+    m_error = DescribeSqlError(query.lastError());
+    return false;
+}
+
+bool HistoryStore::open(const QString& path, Mode mode)
+{
+    close();
+    m_error.clear();
+    m_path = path;
+    m_version = 0;
+    m_missing = false;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        m_error = QStringLiteral("der SQLite-Treiber von Qt fehlt (Paket libqt6sql6-sqlite)");
+        return false;
+    }
+    // What SQLite would make of the file is looked at first: it would write its journal mode
+    // into the header of a file that is no database of ours, or of a newer format.
+    const HistoryFileCheck check = CheckHistoryFile(path);
+    switch (check.state) {
+    case HistoryFileCheck::State::Missing:
+    case HistoryFileCheck::State::Empty:
+        if (mode == Mode::ReadOnly) {
+            m_missing = true;
+            m_error = QStringLiteral("es gibt noch keinen Verlauf");
+            return false;
+        }
+        break;
+    case HistoryFileCheck::State::Database:
+        break;
+    default:
+        m_error = check.problem;
+        return false;
+    }
+    if (check.userVersion > SchemaVersion)
+        return newerFormat(check.userVersion);
+
+    if (!openConnection(path, mode)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::openConnection(const QString& path, Mode mode)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(path);
+        // The writer's transactions are short, so a reader may wait a little; the writer itself
+        // runs right after a booking on the user-interface thread and gives up soon.
+        QString options =
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(mode == Mode::ReadOnly ? 500 : 50);
+        if (mode == Mode::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            m_error = DescribeSqlError(db.lastError());
+            return false;
+        }
+    }
+    QSqlQuery version(QSqlDatabase::database(m_connectionName, false));
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+        return fail(version);
+    m_version = version.value(0).toInt();
+    version.finish();
+    if (m_version > SchemaVersion)
+        return newerFormat(m_version);
+    if (mode == Mode::ReadOnly) {
+        if (m_version < 1) {
+            // Made by a writer that has not set up its tables yet.
+            m_missing = true;
+            m_error = QStringLiteral("es gibt noch keinen Verlauf");
+            return false;
+        }
+        // A file whose pages cannot be read fails here, not halfway through a report.
+        QSqlQuery probe(QSqlDatabase::database(m_connectionName, false));
+        return (probe.exec(
+                    QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sessions LIMIT 1)")) &&
+                probe.next()) ||
+               fail(probe);
+    }
+    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        // WAL with NORMAL: a commit does not wait for the disk; a power cut may lose the
+        // last sessions of the history, never its consistency (the data file keeps them).
+        !exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !migrate(m_version))
+        return false;
+    m_version = SchemaVersion;
+    return true;
+}
+
+bool HistoryStore::newerFormat(int version)
+{
+    m_error = QStringLiteral("er stammt von einer neueren Programmversion (Format %1) und "
+                             "bleibt unverändert")
+                  .arg(version);
+    return false;
+}
+
+bool HistoryStore::exec(const QString& statement)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    return query.exec(statement) || fail(query);
+}
+
+bool HistoryStore::migrate(int version)
+{
+    if (version == SchemaVersion)
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.transaction()) {
-        m_error = db.lastError().text();
+        m_error = DescribeSqlError(db.lastError());
         return false;
     }
     for (int v = version; v < SchemaVersion; ++v) {
-        for (const QString& statement : steps[v]) {
+        for (const QString& statement : migrationStep(v)) {
             if (!exec(statement)) {
                 db.rollback();
                 return false;
             }
         }
     }
-    if (!exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)) || !db.commit()) {
-        if (m_error.isEmpty())
-            m_error = db.lastError().text();
+    if (!exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion))) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        m_error = DescribeSqlError(db.lastError());
         db.rollback();
         return false;
     }
     return true;
 }
 
-bool HistoryStore::isEmpty()
+QString HistoryStore::costColumn(const QString& column) const
+{
+    // A file of the first format holds amounts in single precision, not yet as written.
+    if (m_version >= 2)
+        return column;
+    return QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL ELSE CAST(printf('%.7g', %1) AS REAL) "
+                          "END)")
+        .arg(column);
+}
+
+std::optional<bool> HistoryStore::isEmpty()
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sessions)")) || !query.next()) {
-        m_error = query.lastError().text();
-        return false;
+        fail(query);
+        return std::nullopt;
     }
     return query.value(0).toInt() == 0;
 }
 
 bool HistoryStore::insert(const HistorySession& s)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.prepare(QStringLiteral(
-        "INSERT INTO sessions (connection, start, end, start_utc, seconds, cost,"
-        " costs_per_minute, seconds_per_unit, costs_of_connection, received, sent, ended,"
-        " imported) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(s.connection);
-    query.addBindValue(IsoLocalText(s.start));
-    query.addBindValue(IsoLocalText(s.end));
-    query.addBindValue(s.start.toSecsSinceEpoch());
-    query.addBindValue(s.seconds);
-    query.addBindValue(optionalDouble(s.cost));
-    query.addBindValue(
-        optionalDouble(s.tariff ? std::optional<double>(s.tariff->CostsPerMinute) : std::nullopt));
-    query.addBindValue(
-        optionalDouble(s.tariff ? std::optional<double>(s.tariff->SecondsPerUnit) : std::nullopt));
-    query.addBindValue(optionalDouble(s.tariff ? std::optional<double>(s.tariff->CostsOfConnection)
-                                               : std::nullopt));
-    query.addBindValue(optionalBytes(s.received));
-    query.addBindValue(optionalBytes(s.sent));
+    if (!m_insert) {
+        m_insert.emplace(QSqlDatabase::database(m_connectionName, false));
+        if (!m_insert->prepare(QStringLiteral(
+                "INSERT INTO sessions (connection, start, end, start_utc, seconds, cost,"
+                " costs_per_minute, seconds_per_unit, costs_of_connection, received, sent, ended,"
+                " imported) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            fail(*m_insert);
+            m_insert.reset();
+            return false;
+        }
+    }
+    QSqlQuery& query = *m_insert;
+    const auto tariff = [&](float Tariff::*field) {
+        return optionalDouble(s.tariff ? std::optional<double>(WrittenFigure((*s.tariff).*field))
+                                       : std::nullopt);
+    };
+    query.bindValue(0, s.connection);
+    query.bindValue(1, IsoLocalText(s.start));
+    query.bindValue(2, IsoLocalText(s.end));
+    query.bindValue(3, s.start.toSecsSinceEpoch());
+    query.bindValue(4, s.seconds);
+    query.bindValue(5, optionalDouble(s.cost));
+    query.bindValue(6, tariff(&Tariff::CostsPerMinute));
+    query.bindValue(7, tariff(&Tariff::SecondsPerUnit));
+    query.bindValue(8, tariff(&Tariff::CostsOfConnection));
+    query.bindValue(9, optionalBytes(s.received));
+    query.bindValue(10, optionalBytes(s.sent));
     const QString ended = SessionEndKey(s.ended);
-    query.addBindValue(ended.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : ended);
-    query.addBindValue(s.imported ? 1 : 0);
-    if (query.exec())
-        return true;
-    m_error = query.lastError().text();
-    return false;
+    query.bindValue(11, ended.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : ended);
+    query.bindValue(12, s.imported ? 1 : 0);
+    return query.exec() || fail(query);
 }
 
 bool HistoryStore::add(const HistorySession& session)
@@ -248,79 +382,138 @@ bool HistoryStore::add(const HistorySession& session)
     return insert(session);
 }
 
-bool HistoryStore::addAll(const QList<HistorySession>& sessions)
+bool HistoryStore::addAll(const QList<HistorySession>& sessions, std::optional<qint64> backfillDone)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.transaction()) {
-        m_error = db.lastError().text();
+        m_error = DescribeSqlError(db.lastError());
         return false;
     }
-    for (const HistorySession& session : sessions) {
-        if (!insert(session)) {
-            db.rollback();
-            return false;
-        }
-    }
-    if (!db.commit()) {
-        m_error = db.lastError().text();
+    const auto rollback = [&] {
         db.rollback();
         return false;
+    };
+    for (const HistorySession& session : sessions)
+        if (!insert(session))
+            return rollback();
+    if (backfillDone) {
+        QSqlQuery progress(db);
+        progress.prepare(QStringLiteral("UPDATE backfill SET log_done = ?"));
+        progress.addBindValue(*backfillDone);
+        if (!progress.exec())
+            return fail(progress) || rollback();
+        if (!exec(QStringLiteral("DELETE FROM backfill WHERE log_done >= log_end")))
+            return rollback();
+    }
+    if (!db.commit()) {
+        m_error = DescribeSqlError(db.lastError());
+        return rollback();
     }
     return true;
 }
 
-QStringList HistoryStore::connections()
+std::optional<HistoryStore::Backfill> HistoryStore::backfill()
+{
+    if (m_version < 2)
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.exec(QStringLiteral("SELECT log_done, log_end FROM backfill")) || !query.next())
+        return std::nullopt;
+    return Backfill{query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
+bool HistoryStore::beginBackfill(qint64 logEnd)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.prepare(QStringLiteral("INSERT INTO backfill (id, log_done, log_end) SELECT 1, 0, ?"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM sessions)"
+                                 " AND NOT EXISTS (SELECT 1 FROM backfill)"));
+    query.addBindValue(logEnd);
+    return query.exec() || fail(query);
+}
+
+std::optional<QStringList> HistoryStore::connections()
 {
     QStringList names;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT DISTINCT connection FROM sessions ORDER BY 1"))) {
-        m_error = query.lastError().text();
-        return names;
+        fail(query);
+        return std::nullopt;
     }
     while (query.next())
         names << query.value(0).toString();
+    if (query.lastError().isValid()) {
+        fail(query);
+        return std::nullopt;
+    }
     return names;
+}
+
+bool HistoryStore::forEachSession(const Filter& filter,
+                                  const std::function<void(const HistoryRow&)>& each)
+{
+    QVariantList values;
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT connection, start, end, seconds, %1, %2, %3, %4,"
+                                 " received, sent, ended, imported FROM sessions")
+                      .arg(costColumn(QStringLiteral("cost")),
+                           costColumn(QStringLiteral("costs_per_minute")),
+                           costColumn(QStringLiteral("seconds_per_unit")),
+                           costColumn(QStringLiteral("costs_of_connection"))) +
+                  whereClause(filter, &values) + QStringLiteral(" ORDER BY start_utc, id"));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(query);
+    HistoryRow row;
+    while (query.next()) {
+        row.connection = query.value(0).toString();
+        row.start = query.value(1).toString();
+        row.end = query.value(2).toString();
+        row.seconds = query.value(3).toLongLong();
+        row.cost =
+            query.isNull(4) ? std::nullopt : std::optional<double>(query.value(4).toDouble());
+        row.tariff = query.isNull(5) ? std::nullopt
+                                     : std::optional<HistoryRow::Tariff>(HistoryRow::Tariff{
+                                           query.value(5).toDouble(), query.value(6).toDouble(),
+                                           query.value(7).toDouble()});
+        row.received =
+            query.isNull(8) ? std::nullopt : std::optional<quint64>(query.value(8).toLongLong());
+        row.sent =
+            query.isNull(9) ? std::nullopt : std::optional<quint64>(query.value(9).toLongLong());
+        row.ended = SessionEndFromKey(query.value(10).toString());
+        row.imported = query.value(11).toInt() != 0;
+        each(row);
+    }
+    // A page that cannot be read ends the rows early: that is no end of the history.
+    return !query.lastError().isValid() || fail(query);
 }
 
 QList<HistorySession> HistoryStore::sessions(const Filter& filter)
 {
     QList<HistorySession> result;
-    QVariantList values;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT connection, start, end, seconds, cost, costs_per_minute,"
-                                 " seconds_per_unit, costs_of_connection, received, sent, ended,"
-                                 " imported FROM sessions") +
-                  whereClause(filter, &values) + QStringLiteral(" ORDER BY start_utc, id"));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
+    forEachSession(filter, [&result](const HistoryRow& row) {
         HistorySession s;
-        s.connection = query.value(0).toString();
-        s.start = fromIsoText(query.value(1).toString());
-        s.end = fromIsoText(query.value(2).toString());
-        s.seconds = query.value(3).toLongLong();
-        if (!query.isNull(4))
-            s.cost = query.value(4).toDouble();
-        if (!query.isNull(5))
-            s.tariff = Tariff{query.value(5).toFloat(), query.value(6).toFloat(),
-                              query.value(7).toFloat()};
-        if (!query.isNull(8))
-            s.received = quint64(query.value(8).toLongLong());
-        if (!query.isNull(9))
-            s.sent = quint64(query.value(9).toLongLong());
-        s.ended = SessionEndFromKey(query.value(10).toString());
-        s.imported = query.value(11).toInt() != 0;
+        s.connection = row.connection;
+        s.start = fromIsoText(row.start);
+        s.end = fromIsoText(row.end);
+        s.seconds = row.seconds;
+        s.cost = row.cost;
+        if (row.tariff)
+            s.tariff = Tariff{float(row.tariff->costsPerMinute), float(row.tariff->secondsPerUnit),
+                              float(row.tariff->costsOfConnection)};
+        s.received = row.received;
+        s.sent = row.sent;
+        s.ended = row.ended;
+        s.imported = row.imported;
         result.append(s);
-    }
+    });
     return result;
 }
 
-QList<HistoryStore::Sum> HistoryStore::sums(const Filter& filter, Grouping grouping)
+std::optional<QList<HistoryStore::Sum>> HistoryStore::sums(const Filter& filter, Grouping grouping)
 {
     QList<Sum> result;
     QVariantList values;
@@ -330,16 +523,17 @@ QList<HistoryStore::Sum> HistoryStore::sums(const Filter& filter, Grouping group
     const int length = grouping == Grouping::Month ? 7 : 10;
     query.prepare(
         QStringLiteral("SELECT connection, substr(start, 1, %1) AS bucket, count(*),"
-                       " sum(seconds), total(cost), count(cost), coalesce(sum(received), 0),"
+                       " sum(seconds), total(%2), count(cost), coalesce(sum(received), 0),"
                        " coalesce(sum(sent), 0), count(received) FROM sessions")
-            .arg(length) +
+            .arg(length)
+            .arg(costColumn(QStringLiteral("cost"))) +
         whereClause(filter, &values) +
         QStringLiteral(" GROUP BY connection, bucket ORDER BY connection, bucket"));
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        m_error = query.lastError().text();
-        return result;
+        fail(query);
+        return std::nullopt;
     }
     while (query.next()) {
         Sum sum;
@@ -347,12 +541,16 @@ QList<HistoryStore::Sum> HistoryStore::sums(const Filter& filter, Grouping group
         sum.bucket = query.value(1).toString();
         sum.sessions = query.value(2).toLongLong();
         sum.seconds = query.value(3).toLongLong();
-        sum.cost = query.value(4).toDouble();
+        sum.cost = SumAsWritten(query.value(4).toDouble());
         sum.costedSessions = query.value(5).toLongLong();
         sum.received = quint64(query.value(6).toLongLong());
         sum.sent = quint64(query.value(7).toLongLong());
         sum.measuredSessions = query.value(8).toLongLong();
         result.append(sum);
+    }
+    if (query.lastError().isValid()) {
+        fail(query);
+        return std::nullopt;
     }
     return result;
 }

@@ -4,15 +4,46 @@
 #include "history/HistoryReport.h"
 #include "history/HistoryStore.h"
 #include "history/ReportFormats.h"
+#include "support/DurableFile.h"
 
+#include <QBuffer>
 #include <QLocale>
+
+#include <cstring>
 
 namespace {
 
-void write(std::FILE* file, const QByteArray& bytes)
+void say(std::FILE* err, const QString& text)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
-    std::fflush(file);
+    std::fputs((QStringLiteral("Tarifwacht: ") + text + u'\n').toUtf8().constData(), err);
+    std::fflush(err);
+}
+
+// The picture is written whole or not at all: a full disk leaves no part of it behind.
+bool writeChart(const ReportOptions& options, const HistoryReport& report, std::FILE* err)
+{
+    QList<HistoryStore::Sum> sums;
+    for (const ConnectionReport& connection : report.connections)
+        sums += connection.buckets;
+    const QString title = ChartTitle(options.connection.isEmpty() || report.connections.isEmpty()
+                                         ? options.connection
+                                         : report.connections.first().name,
+                                     options.days);
+    const QImage image =
+        HistoryChartImage(ChartBars(sums, options.days), title, QSize(960, 540), QLocale());
+    QByteArray png;
+    QBuffer buffer(&png);
+    FileWriteError error;
+    QString reason;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        reason = QStringLiteral("Es ließ sich nicht erzeugen.");
+    else if (!ReplaceFileDurably(options.imagePath, png, &error))
+        reason = DescribeWriteError(error);
+    if (reason.isEmpty())
+        return true;
+    say(err, QStringLiteral("Das Bild „%1“ konnte nicht geschrieben werden. %2")
+                 .arg(options.imagePath, reason));
+    return false;
 }
 
 } // namespace
@@ -29,48 +60,60 @@ int RunReport(const ReportOptions& options, const QString& folder, std::FILE* ou
 {
     const QString dataFile = folder + QStringLiteral("Tarifwacht.dll");
     HistoryStore store;
-    store.open(folder + QStringLiteral("Verlauf.sqlite"), HistoryStore::Mode::ReadOnly);
+    const QString historyPath = folder + QStringLiteral("Verlauf.sqlite");
+    const auto historyFailed = [&] {
+        say(err, QStringLiteral("Der Verlauf „%1“ kann nicht gelesen werden: %2.")
+                     .arg(historyPath, store.errorText()));
+        return 1;
+    };
+    // A history that is there but cannot be read is no empty one.
+    if (!store.open(historyPath, HistoryStore::Mode::ReadOnly) && !store.missing())
+        return historyFailed();
 
-    if (!options.connection.isEmpty() &&
-        !DataFileConnections(dataFile).contains(options.connection) &&
-        !(store.isOpen() && store.connections().contains(options.connection))) {
-        write(err, QStringLiteral("Tarifwacht: Die Verbindung „%1“ kommt weder in "
-                                  "Tarifwacht.dll noch im Verlauf vor.\n")
-                       .arg(options.connection)
-                       .toUtf8());
+    HistoryReport report;
+    QString error;
+    if (!ReadHistoryReport(options, dataFile, store, &report, &error)) {
+        say(err, error);
+        return 1;
+    }
+    if (!options.connection.isEmpty() && report.connections.isEmpty()) {
+        say(err, QStringLiteral("Die Verbindung „%1“ kommt weder in Tarifwacht.dll noch im "
+                                "Verlauf vor.")
+                     .arg(options.connection));
         return 2;
     }
 
-    const QLocale locale;
     if (options.text) {
-        const HistoryReport report = ReadHistoryReport(options, dataFile, store);
+        ReportOutput output(out);
+        bool read = true;
         switch (options.format) {
         case ReportOptions::Format::Table:
-            write(out, ReportAsTable(report, locale).toUtf8());
+            read = WriteReportTable(report, QLocale(), output);
             break;
         case ReportOptions::Format::Csv:
-            write(out, ReportAsCsv(report, locale, options.separator).toUtf8());
+            // CSV has no place for a note: it goes beside the rows.
+            if (!report.note.isEmpty())
+                say(err, QStringLiteral("Hinweis: ") + report.note);
+            read = WriteReportCsv(report, QLocale(), options.separator, output);
             break;
         case ReportOptions::Format::Json:
-            write(out, ReportAsJson(report));
+            read = WriteReportJson(report, output);
             break;
+        }
+        const bool written = output.finish();
+        if (!read)
+            return historyFailed();
+        if (!written) {
+            say(err, QStringLiteral("Der Bericht konnte nicht ausgegeben werden: %1.")
+                         .arg(QString::fromLocal8Bit(std::strerror(output.error()))));
+            return 1;
         }
     }
     if (!options.imagePath.isEmpty()) {
-        QList<HistoryStore::Sum> sums;
-        if (store.isOpen())
-            sums = store.sums(ReportFilter(options), options.days ? HistoryStore::Grouping::Day
-                                                                  : HistoryStore::Grouping::Month);
-        const QImage image = HistoryChartImage(ChartBars(sums, options.days),
-                                               ChartTitle(options.connection, options.days),
-                                               QSize(960, 540), locale);
-        if (!image.save(options.imagePath, "PNG")) {
-            write(err, QStringLiteral("Tarifwacht: Das Bild „%1“ konnte nicht geschrieben "
-                                      "werden.\n")
-                           .arg(options.imagePath)
-                           .toUtf8());
+        if (!options.text && !report.note.isEmpty())
+            say(err, QStringLiteral("Hinweis: ") + report.note);
+        if (!writeChart(options, report, err))
             return 1;
-        }
     }
     return 0;
 }

@@ -9,7 +9,8 @@ namespace {
 
 class CsvWriter {
 public:
-    CsvWriter(QChar separator, const QLocale& locale) : m_separator(separator), m_locale(locale)
+    CsvWriter(QChar separator, const QLocale& locale, ReportOutput& out)
+        : m_separator(separator), m_locale(locale), m_out(out)
     {
         m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
     }
@@ -23,63 +24,57 @@ public:
         quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         return u'"' + quoted + u'"';
     }
-    QString money(std::optional<double> value) const
+    // Amounts and tariffs as booked, unrounded.
+    QString exact(std::optional<double> value) const
     {
-        return value ? m_locale.toString(CentRounded(*value), 'f', 2) : QString();
+        return value ? ExactNumberText(*value, m_locale) : QString();
     }
-    QString number(std::optional<qint64> value) const
+    QString number(std::optional<quint64> value) const
     {
         return value ? QString::number(*value) : QString();
     }
-    QString decimal(std::optional<double> value) const
-    {
-        return value ? m_locale.toString(*value, 'g', 7) : QString();
-    }
     void row(const QStringList& fields)
     {
-        QStringList out;
-        for (const QString& f : fields)
-            out << field(f);
-        m_text += out.join(m_separator) + QStringLiteral("\r\n");
+        QString line;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += m_separator;
+            line += field(fields.at(i));
+        }
+        line += QStringLiteral("\r\n");
+        m_out.write(line);
     }
-    QString text() const { return m_text; }
 
 private:
     QChar m_separator;
     QLocale m_locale;
-    QString m_text;
+    ReportOutput& m_out;
 };
-
-std::optional<qint64> bytes(std::optional<quint64> value)
-{
-    return value ? std::optional<qint64>(qint64(*value)) : std::nullopt;
-}
 
 } // namespace
 
-QString ReportAsCsv(const HistoryReport& report, const QLocale& locale,
-                    std::optional<QChar> separator)
+bool WriteReportCsv(const HistoryReport& report, const QLocale& locale,
+                    std::optional<QChar> separator, ReportOutput& out)
 {
     const QChar sep =
         separator.value_or(locale.decimalPoint() == QStringLiteral(",") ? u';' : u',');
-    CsvWriter csv(sep, locale);
+    CsvWriter csv(sep, locale, out);
     if (report.listSessions) {
         csv.row({"Verbindung", "Beginn", "Ende", "Sekunden", "Kosten", "Preis pro Minute",
                  "Sekunden pro Takt", "Preis pro Einwahl", "Empfangen", "Gesendet", "Ende durch",
                  "Importiert"});
-        for (const HistorySession& s : report.sessions) {
-            const auto tariff = [&](float Tariff::*field) {
-                return csv.decimal(s.tariff ? std::optional<double>((*s.tariff).*field)
-                                            : std::nullopt);
+        return report.forEachSession([&](const HistoryRow& s) {
+            const auto tariff = [&](double HistoryRow::Tariff::*field) {
+                return csv.exact(s.tariff ? std::optional<double>((*s.tariff).*field)
+                                          : std::nullopt);
             };
-            csv.row({s.connection, IsoLocalText(s.start), IsoLocalText(s.end),
-                     QString::number(s.seconds), csv.money(s.cost), tariff(&Tariff::CostsPerMinute),
-                     tariff(&Tariff::SecondsPerUnit), tariff(&Tariff::CostsOfConnection),
-                     csv.number(bytes(s.received)), csv.number(bytes(s.sent)),
-                     SessionEndKey(s.ended),
+            csv.row({s.connection, s.start, s.end, QString::number(s.seconds), csv.exact(s.cost),
+                     tariff(&HistoryRow::Tariff::costsPerMinute),
+                     tariff(&HistoryRow::Tariff::secondsPerUnit),
+                     tariff(&HistoryRow::Tariff::costsOfConnection), csv.number(s.received),
+                     csv.number(s.sent), SessionEndKey(s.ended),
                      s.imported ? QStringLiteral("1") : QStringLiteral("0")});
-        }
-        return csv.text();
+        });
     }
 
     csv.row({"Verbindung", "Art", "Zeitraum", "Sitzungen", "Sekunden", "Kosten", "Ohne Preis",
@@ -92,7 +87,7 @@ QString ReportAsCsv(const HistoryReport& report, const QLocale& locale,
                          IsoFromStoredTime(p.begin),
                          {},
                          QString::number(std::llround(p.seconds)),
-                         csv.money(p.costs),
+                         csv.exact(p.costs),
                          {},
                          {},
                          {}});
@@ -103,11 +98,19 @@ QString ReportAsCsv(const HistoryReport& report, const QLocale& locale,
             const bool measured = s.measuredSessions > 0;
             csv.row({c.name, report.days ? QStringLiteral("Tag") : QStringLiteral("Monat"),
                      s.bucket, QString::number(s.sessions), QString::number(s.seconds),
-                     csv.money(s.costedSessions > 0 ? std::optional<double>(s.cost) : std::nullopt),
+                     csv.exact(s.costedSessions > 0 ? std::optional<double>(s.cost) : std::nullopt),
                      QString::number(s.sessions - s.costedSessions),
-                     measured ? QString::number(s.received) : QString(),
-                     measured ? QString::number(s.sent) : QString()});
+                     csv.number(measured ? std::optional<quint64>(s.received) : std::nullopt),
+                     csv.number(measured ? std::optional<quint64>(s.sent) : std::nullopt)});
         }
     }
-    return csv.text();
+    return true;
+}
+
+QString ReportAsCsv(const HistoryReport& report, const QLocale& locale,
+                    std::optional<QChar> separator)
+{
+    ReportOutput out;
+    WriteReportCsv(report, locale, separator, out);
+    return QString::fromUtf8(out.bytes());
 }

@@ -42,38 +42,59 @@ QString periodLine(const QString& label, const PeriodFigures& period, const QLoc
              MoneyText(period.costs, locale));
 }
 
-QString sessionTable(const HistoryReport& report, const QLocale& locale)
+// The session list, written as it is read: columns as wide as their usual contents, so that
+// the rows line up without being gathered first.
+bool writeSessionTable(const HistoryReport& report, const QLocale& locale, ReportOutput& out)
 {
-    if (report.sessions.isEmpty())
-        return QStringLiteral("Keine Sitzungen im gewählten Zeitraum.\n");
-    QList<QStringList> rows{
-        {"Verbindung", "Beginn", "Ende", "Dauer", "Kosten", "Empfangen", "Gesendet", "Ende durch"}};
-    const QString format = QStringLiteral("dd.MM.yyyy HH:mm:ss");
-    for (const HistorySession& s : report.sessions)
-        rows << QStringList{s.connection,
-                            s.start.toString(format),
-                            s.end.toString(format),
-                            ClockText(s.seconds),
-                            s.cost ? MoneyText(*s.cost, locale) : QStringLiteral("–"),
-                            VolumeText(s.received, locale),
-                            VolumeText(s.sent, locale),
-                            s.imported ? QStringLiteral("(aus dem Protokoll)")
-                                       : SessionEndText(s.ended)};
-    return aligned(rows, {});
+    const QStringList header{"Verbindung", "Beginn",    "Ende",     "Dauer",
+                             "Kosten",     "Empfangen", "Gesendet", "Ende durch"};
+    QList<qsizetype> widths{
+        std::max(report.widestName, header.at(0).size()), 19, 19, 8, 6, 10, 10, 0};
+    for (const SessionEnd end : {SessionEnd::Offline, SessionEnd::HangUp, SessionEnd::AlarmHangUp,
+                                 SessionEnd::ProgramEnd, SessionEnd::Switch})
+        widths[7] = std::max(widths[7], SessionEndText(end).size());
+    widths[7] = std::max(widths[7], qsizetype(QStringLiteral("(aus dem Protokoll)").size()));
+    const auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                text += QStringLiteral("  ");
+            text += i == 0 ? cells.at(i).leftJustified(widths[i])
+                           : cells.at(i).rightJustified(widths[i]);
+        }
+        while (text.endsWith(u' '))
+            text.chop(1);
+        out.write(text + u'\n');
+    };
+    bool any = false;
+    const bool read = report.forEachSession([&](const HistoryRow& s) {
+        if (!any)
+            line(header);
+        any = true;
+        line({s.connection, StoredTimeText(s.start), StoredTimeText(s.end), ClockText(s.seconds),
+              s.cost ? MoneyText(*s.cost, locale) : QStringLiteral("–"),
+              VolumeText(s.received, locale), VolumeText(s.sent, locale),
+              s.imported ? QStringLiteral("(aus dem Protokoll)") : SessionEndText(s.ended)});
+    });
+    if (read && !any)
+        out.write(QStringLiteral("Keine Sitzungen im gewählten Zeitraum.\n"));
+    return read;
 }
 
 } // namespace
 
-QString ReportAsTable(const HistoryReport& report, const QLocale& locale)
+bool WriteReportTable(const HistoryReport& report, const QLocale& locale, ReportOutput& out)
 {
-    QString text;
-    if (!report.historyProblem.isEmpty())
-        text += QStringLiteral("Hinweis: %1\n\n").arg(report.historyProblem);
+    if (!report.note.isEmpty())
+        out.write(QStringLiteral("Hinweis: %1\n\n").arg(report.note));
     if (report.listSessions)
-        return text + sessionTable(report, locale);
-    if (report.connections.isEmpty())
-        return text + QStringLiteral("Noch keine Verbindungen erfasst.\n");
+        return writeSessionTable(report, locale, out);
+    if (report.connections.isEmpty()) {
+        out.write(QStringLiteral("Noch keine Verbindungen erfasst.\n"));
+        return true;
+    }
 
+    QString text;
     bool unpriced = false;
     for (const ConnectionReport& connection : report.connections) {
         text += connection.name + u'\n';
@@ -107,5 +128,13 @@ QString ReportAsTable(const HistoryReport& report, const QLocale& locale)
     if (unpriced)
         text += QStringLiteral("* ohne Preis: Sitzungen aus Application.log, deren Tarif "
                                "unbekannt ist.\n");
-    return text;
+    out.write(text);
+    return true;
+}
+
+QString ReportAsTable(const HistoryReport& report, const QLocale& locale)
+{
+    ReportOutput out;
+    WriteReportTable(report, locale, out);
+    return QString::fromUtf8(out.bytes());
 }

@@ -21,6 +21,31 @@ double CentRounded(double value)
     return cents == 0 ? 0.0 : cents / 100.0;
 }
 
+QString ExactNumberText(double value, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Zero has no sign.
+    return plain.toString(value == 0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString StoredTimeText(const QString& stored)
+{
+    // The local time as it was written, whatever zone the machine is in now.
+    if (stored.size() < 19 || stored.at(4) != u'-' || stored.at(10) != u'T')
+        return stored;
+    QString text;
+    text.reserve(19);
+    text += QStringView(stored).mid(8, 2);
+    text += u'.';
+    text += QStringView(stored).mid(5, 2);
+    text += u'.';
+    text += QStringView(stored).left(4);
+    text += u' ';
+    text += QStringView(stored).mid(11, 8);
+    return text;
+}
+
 QString MoneyText(double value, const QLocale& locale)
 {
     QLocale plain = locale;

@@ -12,11 +12,16 @@
 QString ClockText(qint64 seconds);
 // "12,34" in the locale, no grouping.
 QString MoneyText(double value, const QLocale& locale);
-// A money amount as a JSON number: rounded to the cent.
+// A money amount rounded to the cent, for reading.
 double CentRounded(double value);
+// A booked amount or tariff figure in the locale, unrounded and without grouping or exponent:
+// "0,065".
+QString ExactNumberText(double value, const QLocale& locale);
 // "1,2 MB" in the locale; "–" when unknown.
 QString VolumeText(std::optional<quint64> bytes, const QLocale& locale);
 // "März 2026" for "2026-03", "05.03.2026" for "2026-03-05".
 QString BucketLabel(const QString& bucket);
+// "05.03.2026 14:07:09" for a time as the history stores it ("2026-03-05T14:07:09+01:00").
+QString StoredTimeText(const QString& stored);
 // "01.03.2026 00:00:00" as the data file stores it, as "2026-03-01T00:00:00"; empty if not.
 QString IsoFromStoredTime(const QString& stored);

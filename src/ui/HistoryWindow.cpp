@@ -1,5 +1,6 @@
 #include "ui/HistoryWindow.h"
 
+#include "accounting/ProfileFile.h"
 #include "history/HistoryReport.h"
 #include "history/ReportCommand.h"
 #include "history/ReportText.h"
@@ -45,9 +46,13 @@ HistoryWindow::HistoryWindow(QString folder, const QString& connection, QWidget*
     m_timer->start(RefreshMs);
 
     reload();
-    const int wanted = m_connections->findText(connection);
-    if (wanted >= 0)
-        m_connections->setCurrentIndex(wanted);
+    QStringList shown;
+    for (int i = 0; i < m_connections->count(); ++i)
+        shown << m_connections->itemText(i);
+    const qsizetype wanted =
+        IndexOfSameProfileName(shown, QStringLiteral("Connections\\"), connection);
+    if (!connection.isEmpty() && wanted >= 0)
+        m_connections->setCurrentIndex(int(wanted));
 }
 
 void HistoryWindow::refreshIfChanged()
@@ -68,10 +73,10 @@ void HistoryWindow::reload()
 
     const QString selected = m_connections->currentText();
     QStringList names = DataFileConnections(m_folder + QStringLiteral("Tarifwacht.dll"));
-    if (m_store.isOpen())
-        for (const QString& name : m_store.connections())
-            if (!names.contains(name))
-                names << name;
+    m_stored = m_store.isOpen() ? m_store.connections().value_or(QStringList()) : QStringList();
+    for (const QString& name : m_stored)
+        if (IndexOfSameProfileName(names, QStringLiteral("Connections\\"), name) < 0)
+            names << name;
     {
         const QSignalBlocker block(m_connections);
         m_connections->clear();
@@ -87,9 +92,13 @@ void HistoryWindow::showConnection()
     const QString name = m_connections->currentText();
     QList<HistoryStore::Sum> sums;
     if (m_store.isOpen() && !name.isEmpty()) {
+        // Every spelling the data file takes for this record.
         HistoryStore::Filter filter;
-        filter.connection = name;
-        sums = m_store.sums(filter, HistoryStore::Grouping::Month);
+        for (const QString& stored : m_stored)
+            if (SameProfileName(stored, name))
+                filter.connections << stored;
+        if (!filter.connections.isEmpty())
+            sums = m_store.sums(filter, HistoryStore::Grouping::Month).value_or(sums);
     }
     if (!m_store.isOpen())
         m_note->setText(QStringLiteral("Noch kein Verlauf: er beginnt mit der ersten "

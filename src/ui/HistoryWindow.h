@@ -34,6 +34,7 @@ private:
     QString m_folder;
     HistoryStore m_store;
     qint64 m_seenVersion = -1;
+    QStringList m_stored; // the connections as the history spells them
     QComboBox* m_connections;
     QLabel* m_note;
     QTableWidget* m_table;

@@ -20,9 +20,12 @@ struct Outcome {
     QString err;
 };
 
-Outcome runCommand(const QString& folder, const QStringList& arguments)
+Outcome runCommand(const QString& folder, const QStringList& arguments,
+                   const QString& standardOutput = {})
 {
     QProcess process;
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TARIFWACHT_DIR", folder);
     env.insert("LC_ALL", "de_DE.UTF-8");
@@ -63,6 +66,7 @@ private slots:
     void badOptionsEndWithTwo_data();
     void badOptionsEndWithTwo();
     void reportWithoutHistoryCreatesNothing();
+    void reportThatCannotBeWritten();
 };
 
 void TestHistoryCommands::reportsBesideTheRunningProgram()
@@ -84,6 +88,14 @@ void TestHistoryCommands::reportsBesideTheRunningProgram()
 
     // The program still runs and holds its lock: the reports neither need nor take it.
     QCOMPARE(program.process.state(), QProcess::Running);
+    // Any spelling of the record's name, in every option that names one.
+    const Outcome asked = runCommand(dir.path(), {"--bericht", "--verbindung", "mobil "});
+    QCOMPARE(asked.exitCode, 0);
+    QVERIFY2(asked.out.startsWith("Mobil\n"), qPrintable(asked.out));
+    QCOMPARE(
+        runCommand(dir.path(), {"--bild", dir.path() + "/m.png", "--verbindung", "MOBIL"}).exitCode,
+        0);
+
     const Outcome table = runCommand(dir.path(), {"--bericht"});
     QCOMPARE(table.exitCode, 0);
     QVERIFY2(table.out.startsWith("Mobil\n  Laufende Periode seit "), qPrintable(table.out));
@@ -162,6 +174,22 @@ void TestHistoryCommands::reportWithoutHistoryCreatesNothing()
     QCOMPARE(outcome.exitCode, 0);
     QVERIFY(outcome.out.contains("Noch keine Verbindungen erfasst."));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A full standard output is no report: exit code 1 and a German message, in every format.
+void TestHistoryCommands::reportThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    writeState(dir.path() + "/Tarifwacht.dll",
+               "[Connections\\Mobil]\r\nFirstStart=01.03.2026 00:00:00\r\nTotalLen=60\r\n");
+    for (const QStringList& arguments :
+         {QStringList{"--bericht"}, QStringList{"--bericht", "--format", "csv"},
+          QStringList{"--bericht", "--format", "json"}}) {
+        const Outcome outcome = runCommand(dir.path(), arguments, "/dev/full");
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains("Der Bericht konnte nicht ausgegeben werden"),
+                 qPrintable(outcome.err));
+    }
 }
 
 QTEST_MAIN(TestHistoryCommands)

@@ -6,8 +6,12 @@
 #include "history/HistoryRecorder.h"
 #include "history/HistoryStore.h"
 #include "history/LogBackfill.h"
+#include "history/ReportCommand.h"
+#include "history/ReportOptions.h"
 #include "history/VolumeMeter.h"
+#include "platform/scripted/ScriptedDiskSpace.h"
 #include "platform/scripted/ScriptedInterfaceCounters.h"
+#include "support/PinnedLocale.h"
 #include "ui/MainCommands.h"
 
 #include <QDir>
@@ -25,8 +29,9 @@ namespace {
 struct HistoryFixture {
     LogicFixture f;
     ScriptedInterfaceCounters counters;
+    ScriptedDiskSpace space;
     QStringList problems;
-    HistoryRecorder recorder{f.path("Verlauf.sqlite"), f.connection, counters,
+    HistoryRecorder recorder{f.path("Verlauf.sqlite"), f.connection, counters, space,
                              [this](const QString& p) { problems << p; }};
 
     HistoryFixture() { f.ctx().history = &recorder; }
@@ -69,6 +74,9 @@ private slots:
     void storeOpenedAtTheFirstBooking_data();
     void storeOpenedAtTheFirstBooking();
     void schemaIsVersioned();
+    void exactCostsFromBookingToReport();
+    void historyLeavesTheReserveFree();
+    void newerHistoryIsLeftUntouched();
 };
 
 void TestHistoryBooking::initTestCase()
@@ -239,17 +247,23 @@ void TestHistoryBooking::volumeMeter()
 void TestHistoryBooking::unwritableHistoryKeepsTheBooking_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason"); // German, in the one message
     // Root writes into a read-only file all the same.
     if (geteuid() != 0)
-        QTest::newRow("read-only file") << "read-only";
-    QTest::newRow("locked by another program") << "locked";
-    QTest::newRow("not a database") << "corrupt";
-    QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("read-only file") << "read-only"
+                                        << "schreibgeschützt";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "gesperrt";
+    QTest::newRow("not a database") << "corrupt"
+                                    << "keine Verlaufsdatenbank";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "an ihrer Stelle liegt ein Ordner";
 }
 
 void TestHistoryBooking::unwritableHistoryKeepsTheBooking()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, reason);
     QSqlDatabase locker;
     HistoryFixture h;
     h.f.writeFile("Tarifwacht.dll", Tariff60);
@@ -290,7 +304,10 @@ void TestHistoryBooking::unwritableHistoryKeepsTheBooking()
     QCOMPARE(log.size(), 4);
     QVERIFY(log.at(3).contains("'Mobil' Ende - Dauer: 0:01:01 - Gesamt: 0:02:02"));
     QCOMPARE(h.problems.size(), 1); // once, however many sessions
-    QVERIFY2(h.problems.first().contains("Verlauf"), qPrintable(h.problems.first()));
+    QVERIFY2(h.problems.first().startsWith("Tarifwacht: Der Verlauf " + db +
+                                           " kann nicht geschrieben werden: ") &&
+                 h.problems.first().contains(reason),
+             qPrintable(h.problems.first()));
     if (locker.isOpen()) {
         QSqlQuery(locker).exec("ROLLBACK");
         locker.close();
@@ -350,7 +367,7 @@ void TestHistoryBooking::backfillOnlyIntoEmptyHistory()
     QVERIFY(h.stored().first().imported);
 
     // A second start does not import the same sessions again.
-    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, {});
+    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, h.space, {});
     again.open(LogFilePath());
     QCOMPARE(h.stored().size(), 1);
     QVERIFY(h.problems.isEmpty());
@@ -441,8 +458,124 @@ void TestHistoryBooking::schemaIsVersioned()
     HistoryStore writer;
     QVERIFY(!writer.open(path, HistoryStore::Mode::ReadWrite));
     QVERIFY2(writer.errorText().contains("neueren"), qPrintable(writer.errorText()));
+    QVERIFY(!writer.isOpen()); // a failed open holds nothing open
     HistoryStore reader;
     QVERIFY(!reader.open(path, HistoryStore::Mode::ReadOnly));
+}
+
+// Sessions priced in single precision reach the report as the data file writes them: three
+// sessions of 0,065 are 0.065 each and 0.195 together, in the history and in the data file.
+void TestHistoryBooking::exactCostsFromBookingToReport()
+{
+    const PinnedLocale pinned(PinnedLocale::german());
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", "[Connections\\Takt]\r\nFirstStart=01.03.2026 00:00:00\r\n"
+                                    "TotalLen=0\r\nTotalCosts=0\r\nCostsPerMinute=0,39\r\n"
+                                    "SecondsPerUnit=10\r\nCostsOfConnection=0\r\n");
+    h.start();
+    h.f.tick();
+    for (int session = 0; session < 3; ++session) {
+        h.f.goOnline("Takt");
+        h.f.tick();
+        h.f.tick(9); // 10 seconds: one unit of 0,065
+        h.f.goOffline();
+        h.f.tick();
+    }
+    QCOMPARE(h.f.stored("Takt", "TotalCosts"), QStringLiteral("0,195"));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    QCOMPARE(RunReport(ParseReportArguments({"--sitzungen", "--format", "json"}).options,
+                       h.f.dir.path() + u'/', out, err),
+             0);
+    std::rewind(out);
+    QByteArray json(1 << 16, '\0');
+    json.truncate(qsizetype(std::fread(json.data(), 1, size_t(json.size()), out)));
+    std::fclose(out);
+    std::fclose(err);
+    QCOMPARE(json.count("\"kosten\": 0.065,"), 3);
+    QCOMPARE(json.count("\"preis_pro_minute\": 0.39,"), 3);
+
+    HistoryStore store;
+    QVERIFY(store.open(h.f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadOnly));
+    const std::optional<QList<HistoryStore::Sum>> sums =
+        store.sums({}, HistoryStore::Grouping::Month);
+    QVERIFY(sums && sums->size() == 1);
+    QCOMPARE(sums->first().cost, 0.195);
+}
+
+// The history never takes the room the data file needs: not made, not grown below the
+// reserve, said once; with room again it goes on.
+void TestHistoryBooking::historyLeavesTheReserveFree()
+{
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    h.space.bytes = HistoryRecorder::ReservedBytes + 10 * 1024;
+    h.start();
+    const auto session = [&] {
+        h.f.tick();
+        h.f.goOnline("Mobil");
+        h.f.tick();
+        h.f.tick(60);
+        h.f.goOffline();
+        h.f.tick();
+    };
+    session();
+    session();
+    QVERIFY(!QFile::exists(h.f.path("Verlauf.sqlite")));
+    QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("122"));
+    QCOMPARE(h.problems.size(), 1);
+    QVERIFY2(h.problems.first().contains("vorbehalten"), qPrintable(h.problems.first()));
+
+    h.space.bytes = qint64(1) << 40;
+    session();
+    QCOMPARE(h.stored().size(), 1);
+
+    // An existing history does not grow into the reserve either.
+    h.space.bytes = HistoryRecorder::ReservedBytes;
+    session();
+    QCOMPARE(h.stored().size(), 1);
+    QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("244"));
+}
+
+// A history of a newer program is neither written nor changed in any byte.
+void TestHistoryBooking::newerHistoryIsLeftUntouched()
+{
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    const QString path = h.f.path("Verlauf.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("CREATE TABLE sessions (id INTEGER PRIMARY KEY, connection TEXT)"));
+        QVERIFY(query.exec("PRAGMA user_version = 99"));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    h.start();
+    for (int session = 0; session < 2; ++session) {
+        h.f.tick();
+        h.f.goOnline("Mobil");
+        h.f.tick();
+        h.f.tick(60);
+        h.f.goOffline();
+        h.f.tick();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFile::exists(path + "-wal"));
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QCOMPARE(h.problems.size(), 1);
+    QVERIFY2(h.problems.first().contains("neueren Programmversion"),
+             qPrintable(h.problems.first()));
+    QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("122"));
 }
 
 QTEST_MAIN(TestHistoryBooking)

@@ -6,16 +6,21 @@
 #include "history/ReportCommand.h"
 #include "history/ReportFormats.h"
 #include "history/ReportOptions.h"
+#include "support/DurableFile.h"
 #include "support/PinnedLocale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <clocale>
 #include <ctime>
 
@@ -74,12 +79,48 @@ struct Folder {
     }
 };
 
-HistoryReport readReport(const Folder& f, const QStringList& arguments)
+// A report as the command runs it: exit code, what it printed, what it said.
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+QByteArray readAll(std::FILE* file)
 {
+    QByteArray bytes;
+    std::rewind(file);
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return bytes;
+}
+
+Outcome runReport(const QString& folder, const QStringList& arguments,
+                  std::FILE* out = std::tmpfile())
+{
+    Outcome outcome;
     const ParsedArguments parsed = ParseReportArguments(arguments);
-    HistoryStore store;
-    store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadOnly);
-    return ReadHistoryReport(parsed.options, f.path("Tarifwacht.dll"), store);
+    if (!parsed.error.isEmpty()) {
+        outcome.err = parsed.error;
+        return outcome;
+    }
+    std::FILE* err = std::tmpfile();
+    outcome.exitCode = RunReport(parsed.options, folder, out, err);
+    outcome.out = readAll(out);
+    outcome.err = QString::fromUtf8(readAll(err));
+    return outcome;
+}
+
+QJsonObject jsonReport(const Folder& f, const QStringList& arguments)
+{
+    const Outcome outcome = runReport(f.folder(), QStringList{"--format", "json"} + arguments);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(outcome.out, &error);
+    if (outcome.exitCode != 0 || error.error != QJsonParseError::NoError)
+        qWarning("%d %s", outcome.exitCode, qPrintable(outcome.err));
+    return doc.object();
 }
 
 } // namespace
@@ -101,7 +142,13 @@ private slots:
     void options_data();
     void options();
     void unknownConnection();
+    void namesOfOneRecord_data();
     void namesOfOneRecord();
+    void exactAmounts();
+    void unreadableHistory_data();
+    void unreadableHistory();
+    void unreadableDataFile();
+    void outputThatCannotBeWritten();
 };
 
 void TestHistoryReport::initTestCase()
@@ -151,8 +198,9 @@ void TestHistoryReport::table()
     const PinnedLocale pinned(german ? PinnedLocale::german()
                                      : QLocale(QLocale::English, QLocale::UnitedStates));
     Folder f;
-    const QString text = ReportAsTable(readReport(f, {"--bericht"}), QLocale());
-    QCOMPARE(text.split(u'\n'), expected.split(u'\n'));
+    const Outcome outcome = runReport(f.folder(), {"--bericht"});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(outcome.out).split(u'\n'), expected.split(u'\n'));
 }
 
 void TestHistoryReport::csv_data()
@@ -162,12 +210,12 @@ void TestHistoryReport::csv_data()
     QTest::addColumn<QStringList>("expected");
     const QStringList german{
         "Verbindung;Art;Zeitraum;Sitzungen;Sekunden;Kosten;Ohne Preis;Empfangen;Gesendet",
-        "Mobil;Periode;2026-02-01T08:00:00;;5530;4,30;;;",
-        "Mobil;Vorperiode;2026-01-01T00:00:00;;7200;2,50;;;",
+        "Mobil;Periode;2026-02-01T08:00:00;;5530;4,3;;;",
+        "Mobil;Vorperiode;2026-01-01T00:00:00;;7200;2,5;;;",
         "Mobil;Monat;2026-01;1;1800;;1;;",
         "Mobil;Monat;2026-02;1;61;1,25;0;1500000;20000",
         "Mobil;Monat;2026-03;3;3667;37,35;0;250000900;3000100",
-        "\"Büro; \"\"DSL\"\"\";Monat;2026-03;1;125;0,10;0;;",
+        "\"Büro; \"\"DSL\"\"\";Monat;2026-03;1;125;0,1;0;;",
     };
     QTest::newRow("German") << true << QStringList{"--format", "csv"} << german;
     QStringList english = german;
@@ -175,13 +223,13 @@ void TestHistoryReport::csv_data()
         line.replace(u',', u'.');
         line.replace(u';', u',');
     }
-    english[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,0.10,0,,";
+    english[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,0.1,0,,";
     QTest::newRow("English") << false << QStringList{"--format=csv"} << english;
 
     QStringList pipes = german;
     for (QString& line : pipes)
         line.replace(u';', u'|');
-    pipes[6] = "\"Büro; \"\"DSL\"\"\"|Monat|2026-03|1|125|0,10|0||";
+    pipes[6] = "\"Büro; \"\"DSL\"\"\"|Monat|2026-03|1|125|0,1|0||";
     QTest::newRow("German, chosen separator")
         << true << QStringList{"--format", "csv", "--trennzeichen", "|"} << pipes;
 
@@ -197,7 +245,7 @@ void TestHistoryReport::csv_data()
             line += (i ? QStringLiteral(",") : QString()) + field;
         }
     }
-    commas[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,\"0,10\",0,,";
+    commas[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,\"0,1\",0,,";
     QTest::newRow("German, comma separator")
         << true << QStringList{"--format", "csv", "--trennzeichen", ","} << commas;
 }
@@ -212,7 +260,9 @@ void TestHistoryReport::csv()
     Folder f;
     const ParsedArguments parsed = ParseReportArguments(arguments);
     QVERIFY(parsed.error.isEmpty());
-    const QString text = ReportAsCsv(readReport(f, arguments), QLocale(), parsed.options.separator);
+    const Outcome outcome = runReport(f.folder(), arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    const QString text = QString::fromUtf8(outcome.out);
     QVERIFY(text.endsWith("\r\n"));
     QCOMPARE(text.chopped(2).split("\r\n"), expected);
 }
@@ -222,11 +272,7 @@ void TestHistoryReport::json()
     // The numbers of JSON do not follow the locale.
     const PinnedLocale pinned(PinnedLocale::german());
     Folder f;
-    QJsonParseError error;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(ReportAsJson(readReport(f, {"--format", "json"})), &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    const QJsonArray connections = doc.object().value("verbindungen").toArray();
+    const QJsonArray connections = jsonReport(f, {}).value("verbindungen").toArray();
     QCOMPARE(connections.size(), 2);
     const QJsonObject mobil = connections.at(0).toObject();
     QCOMPARE(mobil.value("name").toString(), QStringLiteral("Mobil"));
@@ -242,12 +288,15 @@ void TestHistoryReport::json()
     QCOMPARE(months.at(2).toObject().value("monat").toString(), QStringLiteral("2026-03"));
     QCOMPARE(months.at(2).toObject().value("kosten").toDouble(), 37.35);
     QCOMPARE(months.at(2).toObject().value("empfangen").toInteger(), 250000900);
-    QVERIFY(ReportAsJson(readReport(f, {"--format", "json"})).contains("\"kosten\": 37.35"));
+    QVERIFY(runReport(f.folder(), {"--format", "json"}).out.contains("\"kosten\": 37.35"));
 
-    const QJsonDocument days =
-        QJsonDocument::fromJson(ReportAsJson(readReport(f, {"--format", "json", "--tage"})));
-    const QJsonArray dayList =
-        days.object().value("verbindungen").toArray().at(0).toObject().value("tage").toArray();
+    const QJsonArray dayList = jsonReport(f, {"--tage"})
+                                   .value("verbindungen")
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value("tage")
+                                   .toArray();
     QCOMPARE(dayList.size(), 4);
     QCOMPARE(dayList.at(3).toObject().value("tag").toString(), QStringLiteral("2026-03-29"));
     QCOMPARE(dayList.at(3).toObject().value("sitzungen").toInteger(), 2);
@@ -257,11 +306,12 @@ void TestHistoryReport::sessionList()
 {
     const PinnedLocale pinned(PinnedLocale::german());
     Folder f;
-    const HistoryReport report = readReport(f, {"--sitzungen", "--verbindung", "Mobil"});
-    QCOMPARE(report.sessions.size(), 5);
+    QCOMPARE(
+        jsonReport(f, {"--sitzungen", "--verbindung", "Mobil"}).value("sitzungen").toArray().size(),
+        5);
     const QStringList csv =
-        ReportAsCsv(readReport(f, {"--sitzungen", "--format", "csv", "--von", "2026-03-29"}),
-                    QLocale(), std::nullopt)
+        QString::fromUtf8(
+            runReport(f.folder(), {"--sitzungen", "--format", "csv", "--von", "2026-03-29"}).out)
             .split("\r\n");
     QCOMPARE(csv.at(0), QStringLiteral("Verbindung;Beginn;Ende;Sekunden;Kosten;Preis pro Minute;"
                                        "Sekunden pro Takt;Preis pro Einwahl;Empfangen;Gesendet;"
@@ -271,7 +321,7 @@ void TestHistoryReport::sessionList()
                                        "60;0,65;0,6;60;0,05;;;offline;0"));
     QCOMPARE(csv.at(2), QStringLiteral("Mobil;2026-03-29T03:00:00+02:00;2026-03-29T03:00:07+02:00;"
                                        "7;0,65;0,6;60;0,05;900;100;offline;0"));
-    const QString table = ReportAsTable(readReport(f, {"--sitzungen"}), QLocale());
+    const QString table = QString::fromUtf8(runReport(f.folder(), {"--sitzungen"}).out);
     QVERIFY(table.startsWith("Verbindung"));
     QVERIFY(table.contains("20.01.2026 10:00:00"));
     QVERIFY(table.contains("(aus dem Protokoll)"));
@@ -301,11 +351,12 @@ void TestHistoryReport::range()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, starts);
     Folder f;
-    const HistoryReport report =
-        readReport(f, QStringList{"--sitzungen", "--verbindung", "Mobil"} + arguments);
     QStringList got;
-    for (const HistorySession& s : report.sessions)
-        got << s.start.toString(Qt::ISODate);
+    for (const QJsonValue s :
+         jsonReport(f, QStringList{"--sitzungen", "--verbindung", "Mobil"} + arguments)
+             .value("sitzungen")
+             .toArray())
+        got << s.toObject().value("beginn").toString().left(19);
     QCOMPARE(got, starts);
 }
 
@@ -392,45 +443,235 @@ void TestHistoryReport::options()
 void TestHistoryReport::unknownConnection()
 {
     Folder f;
-    std::FILE* err = std::tmpfile();
-    QVERIFY(err);
-    QCOMPARE(RunReport(ParseReportArguments({"--bericht", "--verbindung", "Nirgends"}).options,
-                       f.folder(), stdout, err),
-             2);
-    std::rewind(err);
-    char buffer[512] = {};
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, err);
-    std::fclose(err);
-    QVERIFY(QString::fromUtf8(buffer, qsizetype(n)).contains("„Nirgends“"));
+    for (const QStringList& arguments :
+         {QStringList{"--bericht", "--verbindung", "Nirgends"},
+          QStringList{"--bild", f.path("x.png"), "--verbindung", "Nirgends"}}) {
+        const Outcome outcome = runReport(f.folder(), arguments);
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.err.contains("„Nirgends“"), qPrintable(outcome.err));
+        QVERIFY(outcome.out.isEmpty());
+    }
+    QVERIFY(!QFile::exists(f.path("x.png")));
 }
 
 // Names that the data file takes for one record ("MOBIL " and "Mobil") are one connection in
-// the report too: one entry, its sessions summed per month, found by either spelling.
+// the report too: one entry, its sessions summed per month, found by either spelling, in
+// every option that names a connection.
+void TestHistoryReport::namesOfOneRecord_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("all") << QString();
+    QTest::newRow("as in the data file") << "Mobil";
+    QTest::newRow("lower case") << "mobil";
+    QTest::newRow("as in the history, with its blank") << "MOBIL ";
+}
+
 void TestHistoryReport::namesOfOneRecord()
 {
+    QFETCH(QString, asked);
     Folder f;
     {
         HistoryStore store;
         QVERIFY(store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite));
         store.addAll({booked("MOBIL ", at(2026, 3, 10, 12, 0, 0), 60, 0.65)});
     }
-    for (const QString& asked : {QString(), QStringLiteral("mobil")}) {
-        QStringList arguments{"--bericht"};
-        if (!asked.isEmpty())
-            arguments << "--verbindung" << asked;
-        const HistoryReport report = readReport(f, arguments);
-        qsizetype mobil = 0;
-        for (const ConnectionReport& c : report.connections) {
-            if (c.name.trimmed().compare(u"mobil", Qt::CaseInsensitive) != 0)
-                continue;
-            ++mobil;
-            QCOMPARE(c.name, QStringLiteral("Mobil"));
-            QCOMPARE(c.buckets.size(), 3);
-            QCOMPARE(c.buckets.last().sessions, 4);
-            QCOMPARE(c.buckets.last().seconds, 3600 + 60 + 7 + 60);
-        }
-        QCOMPARE(mobil, 1);
+    const QStringList choice = asked.isEmpty() ? QStringList() : QStringList{"--verbindung", asked};
+    qsizetype mobil = 0;
+    for (const QJsonValue value : jsonReport(f, choice).value("verbindungen").toArray()) {
+        const QJsonObject c = value.toObject();
+        if (c.value("name").toString().trimmed().compare(u"mobil", Qt::CaseInsensitive) != 0)
+            continue;
+        ++mobil;
+        QCOMPARE(c.value("name").toString(), QStringLiteral("Mobil"));
+        QCOMPARE(c.value("periode").toObject().value("kosten").toDouble(), 4.3);
+        const QJsonArray months = c.value("monate").toArray();
+        QCOMPARE(months.size(), 3);
+        QCOMPARE(months.last().toObject().value("sitzungen").toInt(), 4);
+        QCOMPARE(months.last().toObject().value("sekunden").toInt(), 3600 + 60 + 7 + 60);
     }
+    QCOMPARE(mobil, 1);
+
+    // The sessions of both spellings, and no other connection's.
+    const QJsonArray sessions =
+        jsonReport(f, QStringList{"--sitzungen"} + choice).value("sitzungen").toArray();
+    QCOMPARE(sessions.size(), asked.isEmpty() ? 7 : 6);
+
+    // The chart of the record: drawn, with its sums.
+    const QString png = f.path("mobil.png");
+    const Outcome chart = runReport(f.folder(), QStringList{"--bild", png} + choice);
+    QCOMPARE(chart.exitCode, 0);
+    QCOMPARE(QImage(png).size(), QSize(960, 540));
+}
+
+// Costs and tariffs as booked: three sessions of 0,065 are three times 0.065 and 0.195 in
+// the month, whatever single precision made of them on the way.
+void TestHistoryReport::exactAmounts()
+{
+    const PinnedLocale pinned(PinnedLocale::german());
+    Folder f;
+    QFile data(f.path("Tarifwacht.dll"));
+    QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    data.write("[Connections\\Takt]\r\nFirstStart=01.04.2026 00:00:00\r\nTotalLen=30\r\n"
+               "TotalCosts=0,195\r\nCostsPerMinute=0,39\r\nSecondsPerUnit=10\r\n");
+    data.close();
+    {
+        HistoryStore store;
+        QVERIFY(store.open(f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite));
+        QList<HistorySession> three;
+        for (int i = 0; i < 3; ++i) {
+            // As the booking hands it over: single precision, as the data file writes it.
+            HistorySession s = booked("Takt", at(2026, 4, 2, 10, i, 0), 10, WrittenFigure(0.065f));
+            s.tariff = Tariff{0.39f, 10.0f, 0.0f};
+            three << s;
+        }
+        QVERIFY(store.addAll(three));
+    }
+    const QByteArray sessions =
+        runReport(f.folder(), {"--sitzungen", "--format", "json", "--verbindung", "takt"}).out;
+    QCOMPARE(sessions.count("\"kosten\": 0.065,"), 3);
+    QCOMPARE(sessions.count("\"preis_pro_minute\": 0.39,"), 3);
+    QVERIFY2(!sessions.contains("0.0649999") && !sessions.contains("0.38999"), sessions.data());
+
+    const QByteArray sums = runReport(f.folder(), {"--bericht", "--format", "json"}).out;
+    QCOMPARE(sums.count("\"kosten\": 0.195"), 2); // the period and the month
+    const QJsonObject takt =
+        QJsonDocument::fromJson(sums).object().value("verbindungen").toArray().at(0).toObject();
+    QCOMPARE(takt.value("periode").toObject().value("kosten").toDouble(), 0.195);
+    QCOMPARE(takt.value("monate").toArray().at(0).toObject().value("kosten").toDouble(), 0.195);
+
+    const QString csv = QString::fromUtf8(
+        runReport(f.folder(), {"--sitzungen", "--format", "csv", "--verbindung", "Takt"}).out);
+    QCOMPARE(csv.count(";10;0,065;0,39;10;0;"), 3);
+    QVERIFY(QString::fromUtf8(runReport(f.folder(), {"--format", "csv"}).out)
+                .contains("Takt;Monat;2026-04;3;30;0,195;0;;"));
+}
+
+// A history that is there but cannot be read is an error, never an empty report; one that is
+// not there yet is no error.
+void TestHistoryReport::unreadableHistory_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on standard error, or in the report
+    const QStringList kinds[] = {{"--bericht", "--sitzungen"},
+                                 {"--bericht"},
+                                 {"--sitzungen", "--format", "json"},
+                                 {"--bild", "verlauf.png"}};
+    for (const QStringList& arguments : kinds) {
+        const QString name = arguments.join(u' ');
+        QTest::newRow(qPrintable("garbage, " + name))
+            << "garbage" << arguments << 1 << "ist keine Verlaufsdatenbank";
+        QTest::newRow(qPrintable("truncated, " + name))
+            << "truncated" << arguments << 1 << "kann nicht gelesen werden";
+        QTest::newRow(qPrintable("a folder, " + name))
+            << "folder" << arguments << 1 << "an ihrer Stelle liegt ein Ordner";
+        QTest::newRow(qPrintable("newer format, " + name))
+            << "newer" << arguments << 1 << "neueren Programmversion";
+        QTest::newRow(qPrintable("missing, " + name)) << "missing" << arguments << 0 << "";
+    }
+}
+
+void TestHistoryReport::unreadableHistory()
+{
+    QFETCH(QString, damage);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const PinnedLocale pinned(PinnedLocale::german());
+    Folder f;
+    const QString db = f.path("Verlauf.sqlite");
+    if (damage == u"truncated") {
+        // Enough sessions for many pages; the file loses its second half.
+        HistoryStore store;
+        QVERIFY(store.open(db, HistoryStore::Mode::ReadWrite));
+        QList<HistorySession> many;
+        for (int i = 0; i < 4000; ++i)
+            many << booked(QStringLiteral("Verbindung %1").arg(i % 7),
+                           at(2026, 1, 1, 0, 0, 0).addSecs(i * 3600), 60, 0.5);
+        QVERIFY(store.addAll(many));
+        store.close();
+        QFile file(db);
+        QVERIFY(file.resize(file.size() / 2));
+    } else {
+        QVERIFY(QFile::remove(db));
+        if (damage == u"garbage") {
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        } else if (damage == u"folder") {
+            QVERIFY(QDir(f.folder()).mkdir("Verlauf.sqlite"));
+        } else if (damage == u"newer") {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
+            raw.setDatabaseName(db);
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec("PRAGMA user_version = 99"));
+            raw.close();
+            raw = {};
+            QSqlDatabase::removeDatabase("raw");
+        }
+    }
+    QStringList call = arguments;
+    if (call.first() == u"--bild")
+        call[1] = f.path(call[1]);
+    const Outcome outcome = runReport(f.folder(), call);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (exitCode == 0) {
+        QVERIFY(outcome.err.isEmpty() || outcome.err.contains("Noch kein Verlauf"));
+        return;
+    }
+    QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
+    // The file is named, the reason is German, and nothing pretends to be the report.
+    QVERIFY2(outcome.err.contains("Der Verlauf „" + db + "“ kann nicht gelesen werden: "),
+             qPrintable(outcome.err));
+    QVERIFY(!outcome.out.contains("Keine Sitzungen"));
+    QVERIFY(!QFile::exists(f.path("verlauf.png")));
+}
+
+// A data file that cannot be read is no empty one: the report does not pretend.
+void TestHistoryReport::unreadableDataFile()
+{
+    const PinnedLocale pinned(PinnedLocale::german());
+    Folder f;
+    QVERIFY(QFile::remove(f.path("Tarifwacht.dll")));
+    QVERIFY(QDir(f.folder()).mkdir("Tarifwacht.dll"));
+    const Outcome outcome = runReport(f.folder(), {"--bericht"});
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.err.contains("Die Datendatei „" + f.path("Tarifwacht.dll") +
+                                  "“ kann nicht gelesen werden. An ihrer Stelle liegt ein Ordner."),
+             qPrintable(outcome.err));
+    QVERIFY(outcome.out.isEmpty());
+}
+
+// What cannot be written is no report: a full standard output or disk ends with 1 and says so,
+// and a picture is there whole or not at all.
+void TestHistoryReport::outputThatCannotBeWritten()
+{
+    const PinnedLocale pinned(PinnedLocale::german());
+    Folder f;
+    for (const QStringList& arguments :
+         {QStringList{"--bericht"}, QStringList{"--sitzungen", "--format", "csv"},
+          QStringList{"--format", "json"}}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        QVERIFY(full);
+        const Outcome outcome = runReport(f.folder(), arguments, full);
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains("Der Bericht konnte nicht ausgegeben werden"),
+                 qPrintable(outcome.err));
+    }
+
+    const QString png = f.path("verlauf.png");
+    {
+        const DurableWriteFault diskFull(
+            [](DurableStep step) { return step == DurableStep::Write ? ENOSPC : 0; });
+        const Outcome outcome = runReport(f.folder(), {"--bild", png});
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains("Das Bild „" + png + "“ konnte nicht geschrieben werden"),
+                 qPrintable(outcome.err));
+    }
+    QVERIFY(!QFile::exists(png));
+    QCOMPARE(QDir(f.folder()).entryList({"verlauf.png*"}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_MAIN(TestHistoryReport)
