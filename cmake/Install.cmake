@@ -33,7 +33,31 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 add_custom_target(icons ALL DEPENDS ${TW_ICON_PNGS})
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/tarifwacht.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual page and the changelog go in compressed, as the distribution wants them; -n keeps
+# the time and name out, so that the same source gives the same bytes.
+set(TW_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tarifwacht)
+file(STRINGS ${CMAKE_SOURCE_DIR}/data/debian/changelog TW_CHANGELOG_TOP LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/data/debian/changelog)
+if(NOT TW_CHANGELOG_TOP MATCHES "^tarifwacht \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "data/debian/changelog has no entry for ${PROJECT_VERSION} at its top")
+endif()
+set(TW_COMPRESSED)
+foreach(pair "data/tarifwacht.1|tarifwacht.1.gz" "data/debian/changelog|changelog.gz")
+    string(REPLACE "|" ";" pair ${pair})
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${target}
+        COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/${source}
+                -DOUT=${CMAKE_BINARY_DIR}/data/${target} -P ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake
+        DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake
+        VERBATIM)
+    list(APPEND TW_COMPRESSED ${CMAKE_BINARY_DIR}/data/${target})
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${TW_COMPRESSED})
+install(FILES ${CMAKE_BINARY_DIR}/data/tarifwacht.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz ${CMAKE_SOURCE_DIR}/data/debian/copyright
+    DESTINATION ${TW_DOC_DIR})
 
 # The folders below arrive with their features; until then there is nothing to install.
 set(TW_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tarifwacht)

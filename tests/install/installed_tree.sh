@@ -20,7 +20,9 @@ expected=(
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
-    share/man/man1/tarifwacht.1
+    share/man/man1/tarifwacht.1.gz
+    share/doc/tarifwacht/copyright
+    share/doc/tarifwacht/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=(share/icons/hicolor/${size}x${size}/apps/$id.png)
@@ -46,7 +48,7 @@ done
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
     { cat "$work/as.log"; fail "appstreamcli validate"; }
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$usr/share/man/man1/tarifwacht.1" 2>"$work/man.err" |
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$usr/share/man/man1/tarifwacht.1.gz" 2>"$work/man.err" |
     grep -q "TARIFWACHT_CONNECTION" || fail "the manual page does not render"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man warns"; }
 
