@@ -126,7 +126,11 @@ Main::Main(QWidget* parent)
         makeCheckBox(Frame1, QStringLiteral("AutoPingChk"), QStringLiteral("&Verb. erhalten"),
                      Twips(5160, 2400, 1215, 315), small);
     makeButton(Frame1, {5, "&Wecker", Twips(5160, 2760, 1215, 315)}, small);
-    connect(SoundChk, &QCheckBox::clicked, this, &Main::soundClicked);
+    connect(SoundChk, &QCheckBox::clicked, this, [this] {
+        // A click leaves the greyed state for good: the next clicks only tick and clear.
+        SoundChk->setTristate(false);
+        emit soundClicked();
+    });
     connect(AutoPingChk, &QCheckBox::clicked, this, &Main::autoPingClicked);
 
     const FigureSpec figures[] = {
@@ -347,7 +351,16 @@ bool Main::connectionListEnabled() const
 
 int Main::soundCheckState() const
 {
-    return int(SoundChk->checkState());
+    // Qt counts a ticked box as 2; the view's caller counts it as 1 and greyed as 2.
+    switch (SoundChk->checkState()) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::PartiallyChecked:
+        return 2;
+    case Qt::Checked:
+        break;
+    }
+    return 1;
 }
 
 void Main::setSoundCheckState(int state)

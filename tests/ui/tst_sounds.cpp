@@ -1,10 +1,12 @@
 #include "LogicFixture.h"
+#include "UiFixture.h"
 
 #include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
 #include "platform/linux/SoundModule.h"
 #include "ui/Sounds.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -41,6 +43,9 @@ private slots:
     void startedOnlinePlaysAtFirstTick();
     void newPeriodPlaysDisconnectAgain();
     void clearingTheBoxActsAtNextStart();
+    void realBoxAcrossStarts_data();
+    void realBoxAcrossStarts();
+    void greyedBoxPlainAfterAClick();
     void noSecondTickInsideTheFirst();
     void realBackendLoadsAtTheFirstWaveFile();
     void missingModuleToldOnce();
@@ -151,6 +156,84 @@ void TestSounds::newPeriodPlaysDisconnectAgain()
     QCOMPARE(f.services.sound.played, QStringList{f.path("aus.wav")});
     f.tick();
     QCOMPARE(f.services.sound.played.size(), 1);
+}
+
+void TestSounds::realBoxAcrossStarts_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Qt::CheckState>("shown");    // the box after the first start
+    QTest::addColumn<QString>("storedAtStart");   // "-": no Sound.ini
+    QTest::addColumn<QStringList>("afterClicks"); // Sound after each click, next start's box
+    QTest::newRow("no Sound.ini") << QByteArray() << Qt::Unchecked << "-"
+                                  << QStringList{"1", "0", "1"};
+    QTest::newRow("stored 1") << QByteArray("[Common]\r\nSound=1\r\n") << Qt::Checked << "1"
+                              << QStringList{"0", "1"};
+    QTest::newRow("stored 0") << QByteArray("[Common]\r\nSound=0\r\n") << Qt::Unchecked << "0"
+                              << QStringList{"1", "0"};
+    // Greyed stays greyed until clicked, then the box is a plain one.
+    QTest::newRow("stored 2") << QByteArray("[Common]\r\nSound=2\r\n") << Qt::PartiallyChecked
+                              << "2" << QStringList{"1", "0", "1"};
+}
+
+// The real window's box: what a start shows is what it stores, and what a click stores shows
+// ticked or clear at the next start, start after start.
+void TestSounds::realBoxAcrossStarts()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Qt::CheckState, shown);
+    QFETCH(QString, storedAtStart);
+    QFETCH(QStringList, afterClicks);
+
+    const auto stored = [](const UiFixture& f) {
+        return ReadProfileString("Common", "Sound", "-", f.path("Sound.ini"));
+    };
+    auto f = std::make_unique<UiFixture>();
+    if (!ini.isEmpty()) {
+        QFile file(f->path("Sound.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    LoadSoundSettings(f->ctx());
+    QCOMPARE(f->window.soundCheckBox()->checkState(), shown);
+    QCOMPARE(stored(*f), storedAtStart);
+
+    for (const QString& expected : afterClicks) {
+        f->window.soundCheckBox()->click();
+        QCOMPARE(stored(*f), expected);
+        // The next start, on the same Sound.ini.
+        QFile file(f->path("Sound.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        f = std::make_unique<UiFixture>();
+        QFile next(f->path("Sound.ini"));
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        next.write(bytes);
+        next.close();
+        LoadSoundSettings(f->ctx());
+        QCOMPARE(f->window.soundCheckBox()->checkState(),
+                 expected == u"1" ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(stored(*f), expected); // the start leaves it as it is
+        QCOMPARE(f->state.SoundEnabled, expected.toInt());
+    }
+}
+
+// A greyed box, once clicked, only ticks and clears in the same run: it never greys again.
+void TestSounds::greyedBoxPlainAfterAClick()
+{
+    UiFixture f;
+    QFile file(f.path("Sound.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Common]\r\nSound=2\r\n");
+    file.close();
+    LoadSoundSettings(f.ctx());
+    QCheckBox* box = f.window.soundCheckBox();
+    QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+    for (const char* expected : {"1", "0", "1", "0"}) {
+        box->click();
+        QCOMPARE(ReadProfileString("Common", "Sound", "-", f.path("Sound.ini")), expected);
+        QVERIFY(box->checkState() != Qt::PartiallyChecked);
+    }
 }
 
 void TestSounds::clearingTheBoxActsAtNextStart()
