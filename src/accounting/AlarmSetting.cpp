@@ -21,8 +21,8 @@ void AskAlarmMinutes(Context& ctx)
                                                          WholeMinutesText(state.AlarmSeconds));
     // A German user types 1,5 minutes as readily as 1.5; both mean 90 seconds. A threshold
     // beyond single precision reads as no number: the alarm is off.
-    const double seconds = double(ValZR(answer)) * 60.0;
-    state.AlarmSeconds = FitsSinglePrecision(seconds) ? float(seconds) : 0.0f;
+    const double seconds = ValZR(answer) * 60.0;
+    state.AlarmSeconds = FitsSinglePrecision(seconds) ? seconds : 0.0;
     WriteConnectionValue(ctx, "WakeUpTime", NumberText(state.AlarmSeconds),
                          SelectedConnection(ctx));
     state.AlarmShown = false;

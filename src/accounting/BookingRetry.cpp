@@ -132,7 +132,7 @@ QString describe(const PendingEvent& event)
     case PendingEvent::Kind::Booking:
         return record + QStringLiteral("Sitzung ab ") + event.value + QStringLiteral(": ") +
                QString::number(qint64(event.seconds)) + QStringLiteral(" Sekunden, ") +
-               (event.price ? FormatMoney(float(*event.price)) : QStringLiteral("Preis offen"));
+               (event.price ? FormatMoney(*event.price) : QStringLiteral("Preis offen"));
     case PendingEvent::Kind::NewPeriod:
         return record + QStringLiteral("neue Periode ab ") + event.value;
     case PendingEvent::Kind::Delete:

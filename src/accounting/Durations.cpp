@@ -69,28 +69,26 @@ QString wholeDuration(qint64 total, DurationForm form)
 
 } // namespace
 
-QString FormatDuration(float seconds, DurationForm form)
+QString FormatDuration(double seconds, DurationForm form)
 {
-    // Up to 2^24 seconds a float holds every whole second, and the general form's float
+    // Up to 2^53 seconds a double holds every whole second, and the general form's
     // arithmetic splits them exactly as whole numbers do.
-    if (seconds >= 0 && seconds <= 16777216.0f && seconds == std::trunc(seconds) &&
+    if (seconds >= 0 && seconds <= 9007199254740992.0 && seconds == std::trunc(seconds) &&
         QLocale().zeroDigit() == u'0')
         return wholeDuration(qint64(seconds), form);
 
     const bool clock = form == DurationForm::Clock;
-    const auto twoDigits = [](float v) {
-        return QStringLiteral("%1").arg(double(v), 2, 'f', 0, u'0');
-    };
+    const auto twoDigits = [](double v) { return QStringLiteral("%1").arg(v, 2, 'f', 0, u'0'); };
     QString text;
 
-    const float h = std::floor(seconds / 3600.0f);
+    const double h = std::floor(seconds / 3600.0);
     if (h != 0 || clock) {
         text = NumberText(h);
         if (!clock)
             text += u'h';
-        seconds -= h * 3600.0f;
+        seconds -= h * 3600.0;
     }
-    const float m = std::floor(seconds / 60.0f);
+    const double m = std::floor(seconds / 60.0);
     if (m != 0 || clock) {
         if (clock) {
             text += u':' + twoDigits(m);
@@ -99,7 +97,7 @@ QString FormatDuration(float seconds, DurationForm form)
                 text += QStringLiteral(", ");
             text += NumberText(m) + QStringLiteral("min");
         }
-        seconds -= m * 60.0f;
+        seconds -= m * 60.0;
     }
     if (seconds != 0 || clock || text.isEmpty()) {
         if (clock) {
@@ -122,13 +120,13 @@ qint64 WholeSecondsBetween(const QDateTime& from, const QDateTime& to)
     return wholeSeconds(to) - wholeSeconds(from);
 }
 
-double WholeMinutes(float seconds)
+double WholeMinutes(double seconds)
 {
     // + 0.0 turns the -0 of a small negative threshold into 0.
-    return std::trunc(std::nearbyint(double(seconds)) / 60.0) + 0.0;
+    return std::trunc(std::nearbyint(seconds) / 60.0) + 0.0;
 }
 
-QString WholeMinutesText(float seconds)
+QString WholeMinutesText(double seconds)
 {
     return QString::number(WholeMinutes(seconds), 'f', 0);
 }

@@ -20,14 +20,14 @@ void ShowConnectionFigures(Context& ctx)
     MainView& view = ctx.view;
 
     view.setReport(1, ReadConnectionValue(ctx, "LastStart", "", sel));
-    const float lastLen = float(PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel)));
+    const double lastLen = PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel));
     view.setReport(2, FormatDuration(lastLen, DurationForm::Short));
     view.setReport(5, FormatMoney(SessionCost(ctx.state.tariff, lastLen)));
     view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", sel));
-    const float totalLen = float(PlainNumber(ReadConnectionValue(ctx, "TotalLen", "0", sel)));
+    const double totalLen = PlainNumber(ReadConnectionValue(ctx, "TotalLen", "0", sel));
     view.setReport(4, FormatDuration(totalLen, DurationForm::Short));
     view.setReport(6, FormatMoney(ctx.state.PeriodCosts));
-    ctx.state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", sel)));
+    ctx.state.AlarmSeconds = PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", sel));
 
     const double autoPing = PlainNumber(ReadConnectionValue(ctx, "AutoPing", "0", sel));
     const bool checked = std::fmod(std::nearbyint(autoPing), 2.0) != 0;

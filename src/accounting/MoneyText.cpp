@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-const QString& MoneyText::operator()(float value)
+const QString& MoneyText::operator()(double value)
 {
     const QLocale locale;
     // Compared bit for bit: -0 and 0 are written differently.

@@ -7,11 +7,11 @@
 // formatted anew only when the amount or the user's locale changes.
 class MoneyText {
 public:
-    const QString& operator()(float value);
+    const QString& operator()(double value);
 
 private:
     bool m_known = false;
-    float m_value = 0;
+    double m_value = 0;
     QLocale m_locale;
     QString m_text;
 };

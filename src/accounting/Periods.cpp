@@ -60,7 +60,8 @@ void AskNewPeriod(Context& ctx)
 void CloseSession(Context& ctx)
 {
     MonitorState& state = ctx.state;
-    state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
+    state.SessionSeconds =
+        double(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
     state.PeriodSeconds += state.SessionSeconds;
     // Priced with the connection's own tariff only: one that could not be read prices the
     // session when its record is written.
@@ -68,7 +69,7 @@ void CloseSession(Context& ctx)
     if (!state.TariffConnection.isEmpty() &&
         SameConnection(state.TariffConnection, state.CurrentConnection))
         price = SessionCost(state.tariff, state.SessionSeconds);
-    state.PeriodCosts += float(price.value_or(0));
+    state.PeriodCosts += price.value_or(0);
 
     // What happened, in one event: it reaches the file in one replacement, added to the
     // record as it stands then, so a kill or a full disk never books half or twice.
@@ -86,5 +87,5 @@ void CloseSession(Context& ctx)
                   QStringLiteral(" - Gesamt: ") +
                   FormatDuration(state.PeriodSeconds, DurationForm::Clock));
     state.AlarmShown = false;
-    NoteBookedSession(ctx, float(price.value_or(0)));
+    NoteBookedSession(ctx, price.value_or(0));
 }

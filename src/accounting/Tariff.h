@@ -2,7 +2,7 @@
 
 // A connection's tariff, money in the user's currency unit.
 struct Tariff {
-    float CostsPerMinute = 0;
-    float SecondsPerUnit = 0;
-    float CostsOfConnection = 0;
+    double CostsPerMinute = 0;
+    double SecondsPerUnit = 0;
+    double CostsOfConnection = 0;
 };

@@ -26,7 +26,7 @@ void NoteSessionEnding(Context& ctx, SessionEnd reason)
         ctx.history->sessionEnding(reason);
 }
 
-void NoteBookedSession(Context& ctx, float price)
+void NoteBookedSession(Context& ctx, double price)
 {
     if (!ctx.history)
         return;
@@ -34,7 +34,7 @@ void NoteBookedSession(Context& ctx, float price)
     HistorySession session;
     session.connection = state.CurrentConnection;
     session.start = state.SessionStart;
-    session.seconds = qint64(std::llround(double(state.SessionSeconds)));
+    session.seconds = qint64(std::llround(state.SessionSeconds));
     // The end the booking measured, not a second read of the clock.
     session.end = state.SessionStart.addSecs(session.seconds);
     session.cost = WrittenFigure(price);

@@ -12,4 +12,4 @@ void NoteSessionStarted(Context& ctx);
 void NoteSessionRunning(Context& ctx, const QDateTime& now);
 void NoteSessionEnding(Context& ctx, SessionEnd reason);
 // After CloseSession has booked the session into the data file and the log.
-void NoteBookedSession(Context& ctx, float price);
+void NoteBookedSession(Context& ctx, double price);

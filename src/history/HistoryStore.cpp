@@ -137,13 +137,13 @@ QString IsoLocalText(const QDateTime& time)
     return text;
 }
 
-double WrittenFigure(float value)
+double WrittenFigure(double value)
 {
     if (!std::isfinite(value))
         return 0;
     char text[32];
     const auto written =
-        std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 7);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     double result = 0;
     std::from_chars(text, written.ptr, result);
     return result;
@@ -355,7 +355,7 @@ bool HistoryStore::insert(const HistorySession& s)
         }
     }
     QSqlQuery& query = *m_insert;
-    const auto tariff = [&](float Tariff::*field) {
+    const auto tariff = [&](double Tariff::*field) {
         return optionalDouble(s.tariff ? std::optional<double>(WrittenFigure((*s.tariff).*field))
                                        : std::nullopt);
     };
@@ -502,8 +502,8 @@ QList<HistorySession> HistoryStore::sessions(const Filter& filter)
         s.seconds = row.seconds;
         s.cost = row.cost;
         if (row.tariff)
-            s.tariff = Tariff{float(row.tariff->costsPerMinute), float(row.tariff->secondsPerUnit),
-                              float(row.tariff->costsOfConnection)};
+            s.tariff = Tariff{row.tariff->costsPerMinute, row.tariff->secondsPerUnit,
+                              row.tariff->costsOfConnection};
         s.received = row.received;
         s.sent = row.sent;
         s.ended = row.ended;

@@ -112,8 +112,8 @@ private:
 // "2026-03-05T14:07:09+01:00": local time with its offset from UTC.
 QString IsoLocalText(const QDateTime& time);
 
-// The amount as the data file writes a single-precision figure: its shortest decimal form of
-// at most seven significant digits, so that 0,065 is 0.065 and not 0.0649999976158142.
-double WrittenFigure(float value);
+// The amount as the data file writes a figure: at most fifteen significant digits, so that a
+// price computed as 0.065000000000000002 is 0.065.
+double WrittenFigure(double value);
 // A sum of such amounts as a user adds them: to fifteen significant digits.
 double SumAsWritten(double value);

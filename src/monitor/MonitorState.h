@@ -20,9 +20,9 @@ struct MonitorState {
     QString CurrentConnection;        // of the running or the last session; never cleared
 
     QDateTime SessionStart;
-    float SessionSeconds = 0;
-    float PeriodSeconds = 0; // completed sessions of the period
-    float PeriodCosts = 0;
+    double SessionSeconds = 0;
+    double PeriodSeconds = 0; // completed sessions of the period
+    double PeriodCosts = 0;
     Tariff tariff;
     QString TariffConnection; // whose record the tariff was read from; empty: nobody's
     DataFileState dataFile;
@@ -30,7 +30,7 @@ struct MonitorState {
     MoneyText SessionCostText; // the running session's figures
     MoneyText TotalCostText;
 
-    float AlarmSeconds = 0; // 0 = alarm off
+    double AlarmSeconds = 0; // 0 = alarm off
     bool AlarmShown = false;
 
     bool StateShown = false;    // a tick has completed since start-up or the last new period

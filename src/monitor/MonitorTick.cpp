@@ -53,10 +53,10 @@ void startSession(Context& ctx)
     if (DataFileReadable(ctx) && ReadConnectionValue(ctx, "FirstStart", "", "").isEmpty()) {
         StartPeriod(ctx, state.CurrentConnection);
     } else {
-        state.PeriodSeconds = float(PlainNumber(ReadConnectionValue(ctx, "TotalLen", "", "")));
+        state.PeriodSeconds = PlainNumber(ReadConnectionValue(ctx, "TotalLen", "", ""));
         if (known)
             view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", ""));
-        state.AlarmSeconds = float(PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "", "")));
+        state.AlarmSeconds = PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "", ""));
     }
     if (!known) {
         // Neither its tariff nor its costs are known: none of another connection's stand in.
@@ -88,7 +88,7 @@ bool onlineTick(Context& ctx)
 
     SetOperationCode(2300);
     const QDateTime now = ctx.platform.clock.now();
-    state.SessionSeconds = float(WholeSecondsBetween(state.SessionStart, now));
+    state.SessionSeconds = double(WholeSecondsBetween(state.SessionStart, now));
     NoteSessionRunning(ctx, now);
 
     SetOperationCode(2310);
@@ -107,7 +107,7 @@ bool onlineTick(Context& ctx)
     SetOperationCode(2390);
     view.setReport(2, sessionText);
     SetOperationCode(2391);
-    const float sessionCost = SessionCost(state.tariff, state.SessionSeconds);
+    const double sessionCost = SessionCost(state.tariff, state.SessionSeconds);
     view.setReport(5, state.SessionCostText(sessionCost));
     SetOperationCode(2392);
     view.setReport(4, totalText);

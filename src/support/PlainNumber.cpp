@@ -115,9 +115,9 @@ QString pointed(const QString& text)
 
 } // namespace
 
-float ValZR(const QString& text)
+double ValZR(const QString& text)
 {
-    return float(PlainNumber(pointed(text)));
+    return PlainNumber(pointed(text));
 }
 
 bool ValZROutOfRange(const QString& text)

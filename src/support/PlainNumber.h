@@ -9,14 +9,14 @@
 // after the number is ignored; a text without a leading number reads as 0. The conversion
 // never depends on the C library's locale.
 //
-// Every number of the program is single precision, so a number beyond its range cannot be
-// held: ReadPlainNumber gives nullopt for it, the other readers read it as 0, like a text
-// without a number.
+// The program's numbers stay within the range of single precision, as the stored files
+// always did, so a number beyond it is not taken: ReadPlainNumber gives nullopt for it, the
+// other readers read it as 0, like a text without a number.
 std::optional<double> ReadPlainNumber(QStringView text);
 double PlainNumber(QStringView text);
 
-// Reads a number whose decimal separator may be a comma or a point, in single precision.
-float ValZR(const QString& text);
+// Reads a number whose decimal separator may be a comma or a point.
+double ValZR(const QString& text);
 
 // True when the number ValZR finds in the text lies beyond single precision (such a value is
 // refused where it is typed, and read as 0 where it is stored).

@@ -147,8 +147,8 @@ void TestPendingBookings::keptToldOnceAndBookedLater()
     // A new session goes on from the pending totals, not from the file's.
     f.goOnline(probed);
     f.tick();
-    QCOMPARE(f.state().PeriodSeconds, 160.0f);
-    QCOMPARE(f.state().PeriodCosts, 61.0f);
+    QCOMPARE(f.state().PeriodSeconds, 160.0);
+    QCOMPARE(f.state().PeriodCosts, 61.0);
     f.tick(30);
     f.goOffline();
     f.tick();

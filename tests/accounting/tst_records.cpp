@@ -42,6 +42,7 @@ private slots:
     void deleteRecord();
     void closeSessionOfZeroSeconds();
     void wholeSessionBooksTariff();
+    void sumsPastSinglePrecision();
     void hostileNameStaysInItsSection();
     void logFailuresAreSilent();
     void showLogFailureMessage();
@@ -156,7 +157,7 @@ void TestRecords::commandAnsweredAfterAConnectionCameUp()
         // X's session goes on with X's entry, tariff and period.
         QCOMPARE(f.view.connections, (QStringList{"A", "X"}));
         QCOMPARE(f.view.selected, 1);
-        QCOMPARE(f.state().tariff.CostsPerMinute, 60.f);
+        QCOMPARE(f.state().tariff.CostsPerMinute, 60.0);
         QCOMPARE(f.stored("A", "TotalLen"), QStringLiteral("50"));
         f.goOffline();
         f.tick();
@@ -190,36 +191,36 @@ void TestRecords::deleteRemovesEveryEntryOfTheRecord()
 void TestRecords::loadSettingsReaders_data()
 {
     QTest::addColumn<QByteArray>("keys");
-    QTest::addColumn<float>("perMinute");
-    QTest::addColumn<float>("unit");
-    QTest::addColumn<float>("perCall");
-    QTest::addColumn<float>("periodCosts");
-    QTest::addColumn<float>("alarm");
+    QTest::addColumn<double>("perMinute");
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<double>("perCall");
+    QTest::addColumn<double>("periodCosts");
+    QTest::addColumn<double>("alarm");
     QTest::newRow("comma and point both read by ValZR")
-        << QByteArray("CostsPerMinute=0,015\r\nSecondsPerUnit=0.5\r\n") << 0.015f << 0.5f << 0.f
-        << 0.f << 0.f;
+        << QByteArray("CostsPerMinute=0,015\r\nSecondsPerUnit=0.5\r\n") << 0.015 << 0.5 << 0.0
+        << 0.0 << 0.0;
     QTest::newRow("stored unit 0 loads as 1")
-        << QByteArray("SecondsPerUnit=0\r\n") << 0.f << 1.f << 0.f << 0.f << 0.f;
+        << QByteArray("SecondsPerUnit=0\r\n") << 0.0 << 1.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("locale reader, German")
-        << QByteArray("CostsOfConnection=0,05\r\nTotalCosts=12,5\r\nWakeUpTime=90\r\n") << 0.f
-        << 1.f << 0.05f << 12.5f << 90.f;
+        << QByteArray("CostsOfConnection=0,05\r\nTotalCosts=12,5\r\nWakeUpTime=90\r\n") << 0.0
+        << 1.0 << 0.05 << 12.5 << 90.0;
     QTest::newRow("text written under another locale still read")
-        << QByteArray("CostsOfConnection=0.05\r\nTotalCosts=kaputt\r\n") << 0.f << 1.f << 0.05f
-        << 0.f << 0.f;
+        << QByteArray("CostsOfConnection=0.05\r\nTotalCosts=kaputt\r\n") << 0.0 << 1.0 << 0.05
+        << 0.0 << 0.0;
     QTest::newRow("beyond single precision, inf and nan read as unreadable")
         << QByteArray("CostsPerMinute=1e300\r\nSecondsPerUnit=1e40\r\nCostsOfConnection=inf\r\n"
                       "TotalCosts=nan\r\nWakeUpTime=-1e39\r\n")
-        << 0.f << 1.f << 0.f << 0.f << 0.f;
+        << 0.0 << 1.0 << 0.0 << 0.0 << 0.0;
 }
 
 void TestRecords::loadSettingsReaders()
 {
     QFETCH(QByteArray, keys);
-    QFETCH(float, perMinute);
-    QFETCH(float, unit);
-    QFETCH(float, perCall);
-    QFETCH(float, periodCosts);
-    QFETCH(float, alarm);
+    QFETCH(double, perMinute);
+    QFETCH(double, unit);
+    QFETCH(double, perCall);
+    QFETCH(double, periodCosts);
+    QFETCH(double, alarm);
     LogicFixture f;
     f.writeFile("Tarifwacht.dll", "[Connections\\A]\r\n" + keys);
     f.start();
@@ -260,9 +261,9 @@ void TestRecords::missingSectionGivesDefaults()
     f.view.connections = {"Unbekannt"};
     f.view.selected = 0;
     ShowConnectionFigures(f.ctx());
-    QCOMPARE(f.state().tariff.CostsPerMinute, 0.f);
-    QCOMPARE(f.state().tariff.SecondsPerUnit, 1.f);
-    QCOMPARE(f.state().tariff.CostsOfConnection, 0.f);
+    QCOMPARE(f.state().tariff.CostsPerMinute, 0.0);
+    QCOMPARE(f.state().tariff.SecondsPerUnit, 1.0);
+    QCOMPARE(f.state().tariff.CostsOfConnection, 0.0);
     const QStringList figures{f.view.reports[1], f.view.reports[2], f.view.reports[3],
                               f.view.reports[4], f.view.reports[5], f.view.reports[6]};
     QCOMPARE(figures, (QStringList{"", "0sec", "", "0sec", "0,00", "0,00"}));
@@ -302,7 +303,7 @@ void TestRecords::deleteRecord()
                         "[Connections\\C]\r\nTotalCosts=3\r\n"));
     QCOMPARE(f.view.connections, (QStringList{"A", "C"}));
     QCOMPARE(f.view.selected, 0);
-    QCOMPARE(f.state().PeriodCosts, 1.f);
+    QCOMPARE(f.state().PeriodCosts, 1.0);
 
     // Deleting the last ones leaves the loaded values alone.
     f.dialogs.answers.enqueue(MessageAnswer::Yes);
@@ -310,7 +311,7 @@ void TestRecords::deleteRecord()
     f.dialogs.answers.enqueue(MessageAnswer::Yes);
     DeleteConnectionRecord(f.ctx());
     QVERIFY(f.view.connections.isEmpty());
-    QCOMPARE(f.state().PeriodCosts, 3.f);
+    QCOMPARE(f.state().PeriodCosts, 3.0);
 }
 
 void TestRecords::closeSessionOfZeroSeconds()
@@ -326,6 +327,40 @@ void TestRecords::closeSessionOfZeroSeconds()
     QCOMPARE(f.stored("A", "TotalCosts"), QStringLiteral("1,05"));
     QVERIFY(f.logLines().last().endsWith(
         QStringLiteral("'A' Ende - Dauer: 0:00:00 - Gesamt: 0:00:00")));
+}
+
+// An always-on metered line: 194 days online in one period, and costs of seven digits. Every
+// second and cent of a short session still counts, and 0,1 + 0,2 stays 0,3.
+void TestRecords::sumsPastSinglePrecision()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll",
+                "[Connections\\Router]\r\nFirstStart=01.01.2026 00:00:00\r\n"
+                "TotalLen=16777216\r\nTotalCosts=123456,78\r\n"
+                "CostsPerMinute=6\r\nSecondsPerUnit=1\r\nCostsOfConnection=0\r\n");
+    f.start();
+    for (const char* expected : {"16777219", "16777222"}) {
+        f.goOnline("Router");
+        f.tick();
+        f.tick(2);
+        f.goOffline();
+        f.tick();
+        QCOMPARE(f.stored("Router", "TotalLen"), expected);
+    }
+    QCOMPARE(f.stored("Router", "TotalCosts"), "123457,38");
+    QCOMPARE(f.state().PeriodSeconds, 16777222.0);
+    QVERIFY(f.logLines().last().endsWith("Dauer: 0:00:03 - Gesamt: 4660:20:22"));
+
+    f.writeFile("Tarifwacht.dll",
+                "[Connections\\Router]\r\nFirstStart=01.01.2026 00:00:00\r\n"
+                "TotalLen=0\r\nTotalCosts=0,1\r\n"
+                "CostsPerMinute=0\r\nSecondsPerUnit=1\r\nCostsOfConnection=0,2\r\n");
+    FillConnectionList(f.ctx());
+    f.goOnline("Router");
+    f.tick();
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.stored("Router", "TotalCosts"), "0,3");
 }
 
 void TestRecords::wholeSessionBooksTariff()

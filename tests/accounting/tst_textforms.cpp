@@ -32,52 +32,54 @@ private slots:
 
 void TestTextForms::sessionCost_data()
 {
-    QTest::addColumn<float>("unit");
-    QTest::addColumn<float>("seconds");
-    QTest::addColumn<float>("expected");
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("expected");
     // 0.6 per minute (0.01 per second), 0.05 per dial-in.
-    QTest::newRow("unit 60, 0 s") << 60.f << 0.f << 0.05f;
-    QTest::newRow("unit 60, 60 s") << 60.f << 60.f << 0.65f;
-    QTest::newRow("unit 60, 61 s") << 60.f << 61.f << 1.25f;
-    QTest::newRow("unit 60, 119 s") << 60.f << 119.f << 1.25f;
-    QTest::newRow("unit 1, 0 s") << 1.f << 0.f << 0.05f;
-    QTest::newRow("unit 1, 61 s") << 1.f << 61.f << 0.66f;
-    QTest::newRow("unit 1, 119 s") << 1.f << 119.f << 1.24f;
-    QTest::newRow("unit 1.5 counts 2 s, charges 1.5 s: 61 s") << 1.5f << 61.f << 0.515f;
-    QTest::newRow("unit 1.5: 60 s") << 1.5f << 60.f << 0.5f;
-    QTest::newRow("unit 1.5: 119 s") << 1.5f << 119.f << 0.95f;
-    QTest::newRow("unit rounding to 0 counts by the second") << 0.4f << 61.f << 0.2940f;
+    QTest::newRow("unit 60, 0 s") << 60.0 << 0.0 << 0.05;
+    QTest::newRow("unit 60, 60 s") << 60.0 << 60.0 << 0.65;
+    QTest::newRow("unit 60, 61 s") << 60.0 << 61.0 << 1.25;
+    QTest::newRow("unit 60, 119 s") << 60.0 << 119.0 << 1.25;
+    QTest::newRow("unit 1, 0 s") << 1.0 << 0.0 << 0.05;
+    QTest::newRow("unit 1, 61 s") << 1.0 << 61.0 << 0.66;
+    QTest::newRow("unit 1, 119 s") << 1.0 << 119.0 << 1.24;
+    QTest::newRow("unit 1.5 counts 2 s, charges 1.5 s: 61 s") << 1.5 << 61.0 << 0.515;
+    QTest::newRow("unit 1.5: 60 s") << 1.5 << 60.0 << 0.5;
+    QTest::newRow("unit 1.5: 119 s") << 1.5 << 119.0 << 0.95;
+    QTest::newRow("unit rounding to 0 counts by the second") << 0.4 << 61.0 << 0.2940;
 }
 
 void TestTextForms::sessionCost()
 {
-    QFETCH(float, unit);
-    QFETCH(float, seconds);
-    QFETCH(float, expected);
-    const Tariff tariff{0.6f, unit, 0.05f};
-    QVERIFY2(qAbs(SessionCost(tariff, seconds) - expected) < 1e-5f,
+    QFETCH(double, unit);
+    QFETCH(double, seconds);
+    QFETCH(double, expected);
+    const Tariff tariff{0.6, unit, 0.05};
+    QVERIFY2(qAbs(SessionCost(tariff, seconds) - expected) < 1e-5,
              qPrintable(QString::number(double(SessionCost(tariff, seconds)), 'g', 9)));
 }
 
 void TestTextForms::formatMoney_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<float>("value");
+    QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zero") << "de_DE" << 0.f << "0,00";
-    QTest::newRow("rounds up") << "de_DE" << 12.345f << "12,35";
-    QTest::newRow("decimal point") << "en_US" << 12.345f << "12.35";
-    QTest::newRow("no grouping") << "de_DE" << 12345.5f << "12345,50";
-    QTest::newRow("negative") << "de_DE" << -0.5f << "-0,50";
-    QTest::newRow("tiny negative has no sign") << "de_DE" << -0.001f << "0,00";
+    QTest::newRow("zero") << "de_DE" << 0.0 << "0,00";
+    QTest::newRow("rounds up") << "de_DE" << 12.345 << "12,35";
+    QTest::newRow("halfway, as written") << "de_DE" << 0.195 << "0,20";
+    QTest::newRow("halfway, negative") << "de_DE" << -0.125 << "-0,13";
+    QTest::newRow("decimal point") << "en_US" << 12.345 << "12.35";
+    QTest::newRow("no grouping") << "de_DE" << 12345.5 << "12345,50";
+    QTest::newRow("negative") << "de_DE" << -0.5 << "-0,50";
+    QTest::newRow("tiny negative has no sign") << "de_DE" << -0.001 << "0,00";
     QTest::newRow("the worked example")
-        << "de_DE" << SessionCost({0.015f, 60.f, 0.05f}, 61.f) << "0,08";
+        << "de_DE" << SessionCost({0.015, 60.0, 0.05}, 61.0) << "0,08";
 }
 
 void TestTextForms::formatMoney()
 {
     QFETCH(QString, locale);
-    QFETCH(float, value);
+    QFETCH(double, value);
     QFETCH(QString, expected);
     PinnedLocale pinned{QLocale(locale)};
     QCOMPARE(FormatMoney(value), expected);
@@ -88,46 +90,46 @@ void TestTextForms::moneyTextFollowsAmountAndLocale()
     MoneyText text;
     {
         PinnedLocale pinned{PinnedLocale::german()};
-        QCOMPARE(text(0.5f), QStringLiteral("0,50"));
-        QCOMPARE(text(0.5f), QStringLiteral("0,50"));
-        QCOMPARE(text(0.51f), QStringLiteral("0,51"));
+        QCOMPARE(text(0.5), QStringLiteral("0,50"));
+        QCOMPARE(text(0.5), QStringLiteral("0,50"));
+        QCOMPARE(text(0.51), QStringLiteral("0,51"));
     }
     PinnedLocale pinned{QLocale(QStringLiteral("en_US"))};
-    QCOMPARE(text(0.51f), QStringLiteral("0.51"));
+    QCOMPARE(text(0.51), QStringLiteral("0.51"));
 }
 
 void TestTextForms::formatDuration_data()
 {
-    QTest::addColumn<float>("seconds");
+    QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("shortForm");
     QTest::addColumn<QString>("clockForm");
-    QTest::newRow("0") << 0.f << "0sec"
+    QTest::newRow("0") << 0.0 << "0sec"
                        << "0:00:00";
-    QTest::newRow("59") << 59.f << "59sec"
+    QTest::newRow("59") << 59.0 << "59sec"
                         << "0:00:59";
-    QTest::newRow("60") << 60.f << "1min"
+    QTest::newRow("60") << 60.0 << "1min"
                         << "0:01:00";
-    QTest::newRow("61") << 61.f << "1min, 1sec"
+    QTest::newRow("61") << 61.0 << "1min, 1sec"
                         << "0:01:01";
-    QTest::newRow("3600") << 3600.f << "1h"
+    QTest::newRow("3600") << 3600.0 << "1h"
                           << "1:00:00";
-    QTest::newRow("3605") << 3605.f << "1h, 5sec"
+    QTest::newRow("3605") << 3605.0 << "1h, 5sec"
                           << "1:00:05";
-    QTest::newRow("3661") << 3661.f << "1h, 1min, 1sec"
+    QTest::newRow("3661") << 3661.0 << "1h, 1min, 1sec"
                           << "1:01:01";
-    QTest::newRow("7205") << 7205.f << "2h, 5sec"
+    QTest::newRow("7205") << 7205.0 << "2h, 5sec"
                           << "2:00:05";
-    QTest::newRow("86400") << 86400.f << "24h"
+    QTest::newRow("86400") << 86400.0 << "24h"
                            << "24:00:00";
-    QTest::newRow("90000") << 90000.f << "25h"
+    QTest::newRow("90000") << 90000.0 << "25h"
                            << "25:00:00";
-    QTest::newRow("100000") << 100000.f << "27h, 46min, 40sec"
+    QTest::newRow("100000") << 100000.0 << "27h, 46min, 40sec"
                             << "27:46:40";
 }
 
 void TestTextForms::formatDuration()
 {
-    QFETCH(float, seconds);
+    QFETCH(double, seconds);
     QFETCH(QString, shortForm);
     QFETCH(QString, clockForm);
     for (const char* locale : {"de_DE", "en_US"}) {
@@ -141,7 +143,7 @@ void TestTextForms::formatDurationKeepsNativeDigits()
 {
     PinnedLocale pinned{QLocale(QStringLiteral("ar_EG"))};
     QVERIFY(QLocale().zeroDigit() != u'0');
-    QCOMPARE(FormatDuration(3661.f, DurationForm::Short),
+    QCOMPARE(FormatDuration(3661.0, DurationForm::Short),
              NumberText(1) + "h, " + NumberText(1) + "min, " + NumberText(1) + "sec");
 }
 
@@ -160,11 +162,20 @@ void TestTextForms::numberText_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("whole") << "de_DE" << 125.0 << "125";
     QTest::newRow("decimal comma") << "de_DE" << 12.5 << "12,5";
-    QTest::newRow("leading zero") << "de_DE" << double(0.015f) << "0,015";
-    QTest::newRow("decimal point") << "en_US" << double(0.65f) << "0.65";
+    QTest::newRow("leading zero") << "de_DE" << 0.015 << "0,015";
+    QTest::newRow("decimal point") << "en_US" << 0.65 << "0.65";
     QTest::newRow("seven digits, no grouping") << "de_DE" << 1234567.0 << "1234567";
     QTest::newRow("large total written out") << "de_DE" << 12345678.0 << "12345678";
     QTest::newRow("C locale") << "C" << 12.5 << "12.5";
+    // Sums: fifteen digits, so that they read as the user expects and whole seconds stay whole
+    // far past 2^24.
+    QTest::newRow("0,1 + 0,2") << "de_DE" << 0.1 + 0.2 << "0,3";
+    QTest::newRow("cents past seven digits") << "de_DE" << 123456.78 + 0.01 << "123456,79";
+    QTest::newRow("seconds past 2^24") << "de_DE" << 16777216.0 + 3.0 << "16777219";
+    QTest::newRow("large, not whole") << "de_DE" << 12345678.5 << "12345678,5";
+    QTest::newRow("small, no exponent") << "de_DE" << 0.00003 << "0,00003";
+    QTest::newRow("beyond fifteen digits, no exponent")
+        << "de_DE" << 1.5e20 << "150000000000000000000";
 }
 
 void TestTextForms::numberText()
@@ -174,43 +185,44 @@ void TestTextForms::numberText()
     QFETCH(QString, expected);
     PinnedLocale pinned{QLocale(locale)};
     QCOMPARE(NumberText(value), expected);
-    QCOMPARE(LocaleNumber(expected), float(value));
+    // Read back as written.
+    QCOMPARE(NumberText(LocaleNumber(expected)), expected);
 }
 
 void TestTextForms::localeNumber_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("expected");
+    QTest::addColumn<double>("expected");
     QTest::newRow("German comma") << "de_DE"
-                                  << "0,015" << 0.015f;
+                                  << "0,015" << 0.015;
     QTest::newRow("German, blanks around") << "de_DE"
-                                           << " 12,5 " << 12.5f;
+                                           << " 12,5 " << 12.5;
     QTest::newRow("written under an English locale") << "de_DE"
-                                                     << "0.65" << 0.65f;
+                                                     << "0.65" << 0.65;
     QTest::newRow("not a grouped thousand") << "de_DE"
-                                            << "1.234" << 1.234f;
+                                            << "1.234" << 1.234;
     QTest::newRow("no number") << "de_DE"
-                               << "kaputt" << 0.0f;
+                               << "kaputt" << 0.0;
     QTest::newRow("English point") << "en_US"
-                                   << "0.015" << 0.015f;
+                                   << "0.015" << 0.015;
     QTest::newRow("comma under English") << "en_US"
-                                         << "0,65" << 0.65f;
+                                         << "0,65" << 0.65;
     QTest::newRow("C point") << "C"
-                             << "12.5" << 12.5f;
+                             << "12.5" << 12.5;
     QTest::newRow("beyond single precision") << "de_DE"
-                                             << "1e300" << 0.0f;
+                                             << "1e300" << 0.0;
     QTest::newRow("inf is no number") << "de_DE"
-                                      << "inf" << 0.0f;
+                                      << "inf" << 0.0;
     QTest::newRow("nan is no number") << "C"
-                                      << "nan" << 0.0f;
+                                      << "nan" << 0.0;
 }
 
 void TestTextForms::localeNumber()
 {
     QFETCH(QString, locale);
     QFETCH(QString, text);
-    QFETCH(float, expected);
+    QFETCH(double, expected);
     PinnedLocale pinned{QLocale(locale)};
     QCOMPARE(LocaleNumber(text), expected);
 }

@@ -109,9 +109,9 @@ void TestHistoryBooking::bookedSessionLandsWithCostAndTariff()
     QVERIFY(s.cost);
     QCOMPARE(qRound(*s.cost * 100), 125);
     QVERIFY(s.tariff);
-    QCOMPARE(s.tariff->CostsPerMinute, 0.6f);
-    QCOMPARE(s.tariff->SecondsPerUnit, 60.0f);
-    QCOMPARE(s.tariff->CostsOfConnection, 0.05f);
+    QCOMPARE(s.tariff->CostsPerMinute, 0.6);
+    QCOMPARE(s.tariff->SecondsPerUnit, 60.0);
+    QCOMPARE(s.tariff->CostsOfConnection, 0.05);
     QVERIFY(!s.received); // the scripted connection names no interface
     QCOMPARE(s.ended, SessionEnd::Offline);
     QVERIFY(!s.imported);

@@ -42,7 +42,7 @@ HistorySession booked(const QString& connection, const QDateTime& start, qint64 
     s.seconds = seconds;
     s.cost = cost;
     if (cost)
-        s.tariff = Tariff{0.6f, 60.0f, 0.05f};
+        s.tariff = Tariff{0.6, 60.0, 0.05};
     else
         s.imported = true;
     s.received = received;
@@ -520,8 +520,8 @@ void TestHistoryReport::exactAmounts()
         QList<HistorySession> three;
         for (int i = 0; i < 3; ++i) {
             // As the booking hands it over: single precision, as the data file writes it.
-            HistorySession s = booked("Takt", at(2026, 4, 2, 10, i, 0), 10, WrittenFigure(0.065f));
-            s.tariff = Tariff{0.39f, 10.0f, 0.0f};
+            HistorySession s = booked("Takt", at(2026, 4, 2, 10, i, 0), 10, WrittenFigure(0.065));
+            s.tariff = Tariff{0.39, 10.0, 0.0};
             three << s;
         }
         QVERIFY(store.addAll(three));

@@ -257,7 +257,7 @@ void TestQtDialogs::boxesStandOverTheWindow()
         buttonsOf(box).at(0)->click();
     });
     AskAlarmMinutes(ctx);
-    QCOMPARE(state.AlarmSeconds, 1800.0f);
+    QCOMPARE(state.AlarmSeconds, 1800.0);
     QVERIFY(input.text.startsWith(QStringLiteral("Dies ist der Tarifwacht-Wecker:")));
 
     for (const Seen& box : {message, input}) {

@@ -33,23 +33,23 @@ private slots:
 void TestHelpers::valZR_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("expected");
+    QTest::addColumn<double>("expected");
     QTest::addColumn<bool>("outOfRange");
-    QTest::newRow("comma") << "1,5" << 1.5f << false;
-    QTest::newRow("point") << "1.5" << 1.5f << false;
-    QTest::newRow("empty") << "" << 0.0f << false;
-    QTest::newRow("letters") << "abc" << 0.0f << false;
-    QTest::newRow("small, single precision") << "0,015" << 0.015f << false;
-    QTest::newRow("small, with a point") << "0.015" << 0.015f << false;
-    QTest::newRow("whole and decimal") << "12.5" << 12.5f << false;
-    QTest::newRow("second point ends the number") << "1.234,5" << 1.234f << false;
-    QTest::newRow("blanks skipped") << " 2 ,5 EUR" << 2.5f << false;
-    QTest::newRow("sign and exponent") << "-1,5E2" << -150.0f << false;
-    QTest::newRow("D exponent") << "2d1" << 20.0f << false;
-    QTest::newRow("largest single") << "3.4e38" << 3.4e38f << false;
-    QTest::newRow("beyond single precision") << "1e40" << 0.0f << true;
-    QTest::newRow("beyond double precision") << "-1e999" << 0.0f << true;
-    QTest::newRow("too small to tell from 0") << "1e-999" << 0.0f << false;
+    QTest::newRow("comma") << "1,5" << 1.5 << false;
+    QTest::newRow("point") << "1.5" << 1.5 << false;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("letters") << "abc" << 0.0 << false;
+    QTest::newRow("small") << "0,015" << 0.015 << false;
+    QTest::newRow("small, with a point") << "0.015" << 0.015 << false;
+    QTest::newRow("whole and decimal") << "12.5" << 12.5 << false;
+    QTest::newRow("second point ends the number") << "1.234,5" << 1.234 << false;
+    QTest::newRow("blanks skipped") << " 2 ,5 EUR" << 2.5 << false;
+    QTest::newRow("sign and exponent") << "-1,5E2" << -150.0 << false;
+    QTest::newRow("D exponent") << "2d1" << 20.0 << false;
+    QTest::newRow("largest single") << "3.4e38" << 3.4e38 << false;
+    QTest::newRow("beyond single precision") << "1e40" << 0.0 << true;
+    QTest::newRow("beyond double precision") << "-1e999" << 0.0 << true;
+    QTest::newRow("too small to tell from 0") << "1e-999" << 0.0 << false;
 }
 
 // The readers must not follow the C library's number locale, which QApplication sets from
@@ -57,7 +57,7 @@ void TestHelpers::valZR_data()
 void TestHelpers::valZR()
 {
     QFETCH(QString, text);
-    QFETCH(float, expected);
+    QFETCH(double, expected);
     QFETCH(bool, outOfRange);
     for (const QLocale& locale : {PinnedLocale::german(), QLocale::c()}) {
         PinnedLocale pinned(locale);

@@ -288,8 +288,8 @@ void TestKostenForm::cancelStoresNothing()
     QFile file(f.state.DataFilePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(f.state.tariff.CostsPerMinute, 0.1f);
-    QCOMPARE(f.state.tariff.SecondsPerUnit, 60.0f);
+    QCOMPARE(f.state.tariff.CostsPerMinute, 0.1);
+    QCOMPARE(f.state.tariff.SecondsPerUnit, 60.0);
 }
 
 void TestKostenForm::billingUnitValidation_data()
@@ -421,14 +421,14 @@ void TestKostenForm::okAfterAConnectionCameUp()
     if (wentDownAgain) {
         QVERIFY(f.dialogs.boxes.isEmpty());
         QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,5"));
-        QCOMPARE(f.state.tariff.CostsPerMinute, 0.f); // X is selected
+        QCOMPARE(f.state.tariff.CostsPerMinute, 0.0); // X is selected
     } else {
         QCOMPARE(f.boxTexts(), QStringList{QStringLiteral("Bitte beenden Sie erst die "
                                                           "Internetverbindung, bevor Sie diese "
                                                           "Funktion verwenden.")});
         QCOMPARE(form->result(), int(QDialog::Rejected));
         QCOMPARE(f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,1"));
-        QCOMPARE(f.state.tariff.CostsPerMinute, 0.f); // X's tariff runs on
+        QCOMPARE(f.state.tariff.CostsPerMinute, 0.0); // X's tariff runs on
     }
 }
 
