@@ -140,7 +140,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<ConnectionState> connection = MakeConnectionSource(
         qEnvironmentVariable("TARIFWACHT_CONNECTION"), qEnvironmentVariable("TARIFWACHT_PROFILES"));
     QtDialogs dialogs(headless);
-    LinuxIcmp icmp;
+    // Never destroyed: a keep-alive abandoned at the end may still be inside a lookup.
+    LinuxIcmp& icmp = *new LinuxIcmp;
     DesktopShell shell;
     const auto toStandardError = [](const QString& problem) {
         std::fputs((problem + u'\n').toUtf8().constData(), stderr);

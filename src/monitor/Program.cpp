@@ -99,6 +99,9 @@ void Program::Form_Unload()
         return;
     m_unloaded = true;
     m_tickTimer.setEnabled(false);
+    // The end waits for no keep-alive: a name server that never answers must not hold the
+    // program folder's lock.
+    m_keepAlive.abandon();
     TrayRemove(m_ctx.platform.tray);
     TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty()) {

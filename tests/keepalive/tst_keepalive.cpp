@@ -9,6 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace {
 
 // Hands out the given draws in turn.
@@ -57,6 +61,7 @@ private slots:
     void trigger();
     void oneKeepAliveAtATime();
     void tickDoesNotWaitForTheLookup();
+    void endDoesNotWaitForAHangingLookup();
 };
 
 void TestKeepAlive::randomLetters_data()
@@ -228,6 +233,44 @@ void TestKeepAlive::tickDoesNotWaitForTheLookup()
     QSignalSpy finished(&f.ctx().keepAlive, &KeepAlivePinger::finished);
     QVERIFY(finished.wait(5000));
     QCOMPARE(icmp.echoes().size(), 1);
+}
+
+// A name server that never answers: the shutdown and the end of the program go on at once,
+// and the lookup, when it ends at last, is followed by nothing.
+void TestKeepAlive::endDoesNotWaitForAHangingLookup()
+{
+    ScriptedIcmp* icmp = nullptr;
+    QSemaphore gate;
+    // Frees the lookup should the end wait for it, so that the test fails instead of hanging.
+    QSemaphore ended;
+    std::atomic<bool> freedByWatchdog{false};
+    std::thread watchdog([&] {
+        if (!ended.tryAcquire(1, 10000)) {
+            freedByWatchdog = true;
+            gate.release();
+        }
+    });
+    {
+        auto f = std::make_unique<LogicFixture>();
+        icmp = &f->services.icmp;
+        icmp->lookupGate = &gate;
+        icmp->anyAddress = QStringLiteral("10.1.2.3");
+        onlineBefore(*f, Minute);
+        f->tick(1);
+        QTRY_COMPARE(icmp->lookups().size(), 1);
+        f->program->Form_Unload();
+        QVERIFY(!f->ctx().keepAlive.busy());
+        f->program.reset(); // the end of the program: nothing waits for the lookup
+        ended.release();
+        QVERIFY(!freedByWatchdog);
+        // The lookup ends now; the fixture's services stay until it has left them.
+        gate.release();
+        QTRY_COMPARE(icmp->lookupsEnded(), 1);
+        QVERIFY(icmp->echoes().isEmpty());
+        QCOMPARE(icmp->cleanups(), 0);
+        QCOMPARE(f->stored("Mobil", "TotalLen"), QStringLiteral("2")); // the session is booked
+    }
+    watchdog.join();
 }
 
 QTEST_MAIN(TestKeepAlive)

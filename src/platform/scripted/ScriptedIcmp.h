@@ -43,7 +43,11 @@ public:
         }
         if (lookupGate)
             lookupGate->acquire();
-        return addresses.value(name, anyAddress);
+        const QString address = addresses.value(name, anyAddress);
+        // The last touch of this object: a lookup counted here has left it.
+        const QMutexLocker lock(&m_mutex);
+        ++m_lookupsEnded;
+        return address;
     }
     qint32 echo(quint32 address, const QByteArray& data) override
     {
@@ -72,6 +76,11 @@ public:
         const QMutexLocker lock(&m_mutex);
         return m_startups;
     }
+    int lookupsEnded() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_lookupsEnded;
+    }
     int cleanups() const
     {
         const QMutexLocker lock(&m_mutex);
@@ -84,4 +93,5 @@ private:
     QList<Echo> m_echoes;
     int m_startups = 0;
     int m_cleanups = 0;
+    int m_lookupsEnded = 0;
 };
