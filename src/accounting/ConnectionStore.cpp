@@ -129,17 +129,22 @@ QString SelectedConnection(Context& ctx)
     return index < 0 ? QString() : ctx.view.connectionText(index);
 }
 
+void LoadTariffAndCosts(Context& ctx, const QString& connection)
+{
+    ctx.state.tariff = ReadTariff([&](const QString& key, const QString& defaultValue) {
+        return ReadConnectionValue(ctx, key, defaultValue, connection);
+    });
+    ctx.state.TariffConnection = connectionName(ctx, connection);
+    ctx.state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", connection));
+}
+
 void LoadConnectionSettings(Context& ctx)
 {
     const QString c = SelectedConnection(ctx);
     // Unknown is not zero: another look at the file, once it can be read, loads them.
     if (!RecordKnown(ctx, c))
         return;
-    ctx.state.tariff = ReadTariff([&](const QString& key, const QString& defaultValue) {
-        return ReadConnectionValue(ctx, key, defaultValue, c);
-    });
-    ctx.state.TariffConnection = c;
-    ctx.state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", c));
+    LoadTariffAndCosts(ctx, c);
     ctx.state.AlarmSeconds = LocaleNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", c));
 }
 

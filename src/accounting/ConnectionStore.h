@@ -50,6 +50,10 @@ void RecordEvent(Context& ctx, PendingEvent event);
 // The connection selected in the list; empty when none is.
 QString SelectedConnection(Context& ctx);
 
+// Loads the connection's tariff and period costs (an empty connection: the one being
+// monitored); the tariff then prices that connection's sessions.
+void LoadTariffAndCosts(Context& ctx, const QString& connection);
+
 // Loads the selected connection's tariff, period costs and alarm threshold; a record that is
 // not known leaves them as they were.
 void LoadConnectionSettings(Context& ctx);

@@ -65,6 +65,10 @@ void startSession(Context& ctx)
         state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", ""));
     }
     FillConnectionList(ctx);
+    // A connection the list cannot select (a name of blanks only, which the list does not
+    // show) runs on its own record's tariff and costs, never on the selected one's.
+    if (known && !SameConnection(state.TariffConnection, state.CurrentConnection))
+        LoadTariffAndCosts(ctx, "");
     HighlightFigures(ctx, true);
     // One reading of the clock: the log, the window and the record show the same second as
     // the one the session is measured from.

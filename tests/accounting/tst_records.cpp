@@ -6,6 +6,7 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/Figures.h"
 #include "accounting/Periods.h"
+#include "accounting/ProfileFile.h"
 #include "monitor/ConnectionList.h"
 
 #include <QRegularExpression>
@@ -43,6 +44,8 @@ private slots:
     void closeSessionOfZeroSeconds();
     void wholeSessionBooksTariff();
     void sumsPastSinglePrecision();
+    void blankNameBooksItsOwnRecord_data();
+    void blankNameBooksItsOwnRecord();
     void hostileNameStaysInItsSection();
     void logFailuresAreSilent();
     void showLogFailureMessage();
@@ -361,6 +364,41 @@ void TestRecords::sumsPastSinglePrecision()
     f.goOffline();
     f.tick();
     QCOMPARE(f.stored("Router", "TotalCosts"), "0,3");
+}
+
+void TestRecords::blankNameBooksItsOwnRecord_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("a tab") << "\t";
+    QTest::newRow("control characters") << "\x01\x02";
+}
+
+// A name that is empty by the data file's rule is booked into a record of its own, at its own
+// tariff: never into the selected connection's, never at its tariff.
+void TestRecords::blankNameBooksItsOwnRecord()
+{
+    QFETCH(QString, name);
+    LogicFixture f;
+    const QByteArray mobil = "[Connections\\Mobil]\r\nFirstStart=01.02.2026 10:00:00\r\n"
+                             "TotalLen=100\r\nLastStart=(nie)\r\nLastLen=0\r\nTotalCosts=50000\r\n"
+                             "CostsPerMinute=60\r\nSecondsPerUnit=1\r\nCostsOfConnection=0\r\n";
+    f.writeFile("Tarifwacht.dll", mobil);
+    f.start();
+    QCOMPARE(f.view.connectionText(f.view.selectedConnectionIndex()), "Mobil");
+    f.goOnline(name);
+    f.tick();
+    f.tick(9);
+    QCOMPARE(f.view.reports[5], "0,00");
+    QCOMPARE(f.view.reports[6], "0,00");
+    f.goOffline();
+    f.tick();
+    QVERIFY(f.readFile("Tarifwacht.dll").startsWith(mobil));
+    QCOMPARE(ReadProfileString("Connections\\", "TotalLen", "<missing>", f.path("Tarifwacht.dll")),
+             "10");
+    QCOMPARE(
+        ReadProfileString("Connections\\", "TotalCosts", "<missing>", f.path("Tarifwacht.dll")),
+        "0");
 }
 
 void TestRecords::wholeSessionBooksTariff()

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +96,7 @@ void TestRecoveryFile::damagedSetAside_data()
     QTest::newRow("bad key line") << QByteArray("{") << QByteArray("[bad=1\n{") << false;
     QTest::newRow("changed by hand")
         << QByteArray("\"seconds\": 59") << QByteArray("\"seconds\": 590") << false;
+    QTest::newRow("a FIFO") << QByteArray("fifo") << QByteArray() << false;
     QTest::newRow("totals of an older kind")
         << QByteArray() << QByteArray("[Connections\\MeinProvider]\r\nTotalCosts=4\r\n[bad=1\r\n")
         << false;
@@ -111,13 +113,19 @@ void TestRecoveryFile::damagedSetAside()
     f.start();
     const QString recovery = sessionThenKill(f, 59);
     QByteArray bytes = f.readFile("Tarifwacht.pending");
-    if (cut)
+    const bool fifo = from == "fifo";
+    if (fifo) {
+        // Opened the usual way, it would block the start until a writer came.
+        QVERIFY(QFile::remove(recovery));
+        QCOMPARE(::mkfifo(QFile::encodeName(recovery).constData(), 0600), 0);
+    } else if (cut)
         bytes.truncate(bytes.size() * 2 / 3);
     else if (from.isEmpty())
         bytes = to;
     else
         bytes.replace(from, to);
-    f.writeFile("Tarifwacht.pending", bytes);
+    if (!fifo)
+        f.writeFile("Tarifwacht.pending", bytes);
     const QByteArray data = f.readFile("Tarifwacht.dll");
     f.dialogs.notices.clear(); // the first run's, that writing failed
 
@@ -126,9 +134,11 @@ void TestRecoveryFile::damagedSetAside()
     QCOMPARE(f.readFile("Tarifwacht.dll"), data);
     QVERIFY(!QFile::exists(recovery));
     const QStringList aside =
-        QDir(f.dir.path()).entryList({"Tarifwacht.pending.beschaedigt-*"}, QDir::Files);
+        QDir(f.dir.path())
+            .entryList({"Tarifwacht.pending.beschaedigt-*"}, QDir::Files | QDir::System);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(f.readFile(aside.at(0)), bytes);
+    if (!fifo)
+        QCOMPARE(f.readFile(aside.at(0)), bytes);
     QCOMPARE(f.dialogs.notices.size(), 1);
     QVERIFY(f.dialogs.notices[0].text.contains("»" + recovery + "« ist beschädigt"));
     QVERIFY(f.dialogs.notices[0].text.contains(aside.at(0)));

@@ -12,11 +12,12 @@
 #include <cerrno>
 #include <memory>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-enum class Unreadable { Folder, NoPermission, ReadError };
+enum class Unreadable { Folder, NoPermission, ReadError, Fifo, TooLarge };
 
 // Two periods, and a tariff of one cent a second in units of ten seconds.
 const QByteArray Mobilfunk = "[Connections\\Mobilfunk]\r\n"
@@ -69,6 +70,18 @@ public:
             m_fault = std::make_unique<FileReadFault>(
                 [data](const QString& path) { return path == data ? EIO : 0; });
             break;
+        case Unreadable::Fifo:
+            // Opened the usual way, it would block the program until a writer came.
+            QVERIFY(QFile::rename(data, data + ".weg"));
+            QCOMPARE(::mkfifo(QFile::encodeName(data).constData(), 0600), 0);
+            break;
+        case Unreadable::TooLarge: {
+            QVERIFY(QFile::rename(data, data + ".weg"));
+            QFile large(data);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize(65 * 1024 * 1024)); // sparse: it takes no room
+            break;
+        }
         }
         m_active = true;
     }
@@ -92,6 +105,11 @@ public:
             break;
         case Unreadable::ReadError:
             m_fault.reset();
+            break;
+        case Unreadable::Fifo:
+        case Unreadable::TooLarge:
+            QFile::remove(data);
+            QFile::rename(data + ".weg", data);
             break;
         }
     }
@@ -135,6 +153,9 @@ void TestUnreadableData::sessionWhileUnreadable_data()
         << Unreadable::NoPermission << "Es fehlt die Berechtigung, sie zu lesen.";
     QTest::newRow("read error") << Unreadable::ReadError
                                 << "Der Datenträger meldet einen Ein-/Ausgabefehler.";
+    QTest::newRow("FIFO in its place") << Unreadable::Fifo << "Sie ist keine gewöhnliche Datei.";
+    QTest::newRow("too large") << Unreadable::TooLarge
+                               << "Sie ist zu groß für eine Datei von Tarifwacht.";
 }
 
 void TestUnreadableData::sessionWhileUnreadable()
