@@ -27,7 +27,8 @@ void AppendLogLine(const QString& line)
             c = u' ';
     const QByteArray bytes = (safe + QStringLiteral("\r\n")).toUtf8();
     const int fd = ::open(QFile::encodeName(LogFilePath()).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                          0666); // a FIFO in the log's place must not stop the program
     if (fd < 0)
         return;
     // One write per line; on a full disk it may take only part of the line, which is then cut

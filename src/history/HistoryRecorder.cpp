@@ -4,9 +4,12 @@
 #include "history/LogBackfill.h"
 #include "platform/ConnectionState.h"
 #include "platform/DiskSpace.h"
+#include "support/FileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
                                  InterfaceCounters& counters, DiskSpace& space,
@@ -75,10 +78,14 @@ void HistoryRecorder::open(const QString& logPath)
 
 void HistoryRecorder::importLog()
 {
-    QFile log(m_logPath);
-    if (!log.open(QIODevice::ReadOnly))
+    // The log as it was at start-up; a FIFO or a device in its place is no log to import.
+    constexpr qint64 MaxLogSize = 256 * 1024 * 1024;
+    QByteArray bytes;
+    int error = 0;
+    if (!ReadRegularFile(m_logPath, std::max(m_logSize, MaxLogSize), &bytes, &error))
         return;
-    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(log.read(m_logSize)));
+    bytes.truncate(m_logSize);
+    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(bytes));
     // A row of the history takes some 200 bytes, in the journal and then in the file.
     if (!sessions.isEmpty() && roomFor(sessions.size() * 400) && !m_store.addAll(sessions))
         problem(m_store.errorText());

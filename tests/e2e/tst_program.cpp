@@ -3,9 +3,14 @@
 #include "RunningProgram.h"
 #include "history/HistoryStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +45,8 @@ private slots:
     void secondCopyRefused();
     void lockOfKilledCopyTakenOver();
     void unknownSourceRefused();
+    void hostileFilesAtStart_data();
+    void hostileFilesAtStart();
 };
 
 void TestProgram::sessionBookedAndSigtermEndsCleanly()
@@ -190,6 +197,66 @@ void TestProgram::unknownSourceRefused()
     const QString err = QString::fromUtf8(program.process.readAllStandardError());
     QVERIFY2(err.contains("Ihr System ist nicht aktuell genug:"), qPrintable(err));
     QVERIFY(err.contains("no/such/folder/state"));
+}
+
+void TestProgram::hostileFilesAtStart_data()
+{
+    QTest::addColumn<QString>("file"); // below the program folder, where the program reads it
+    QTest::addColumn<bool>("fifo");    // a FIFO nobody writes to, else a link to /dev/zero
+    QTest::addColumn<bool>("booked");  // whether a session still reaches the log
+    const QString autostart = QStringLiteral("config/autostart/Tarifwacht.desktop");
+    const QString registry = QStringLiteral("config/Tarifwacht/registry.json");
+    const QString addresses = QStringLiteral("config/Tarifwacht/Tarifwacht.conf");
+    for (const bool fifo : {true, false}) {
+        const char* kind = fifo ? "FIFO" : "/dev/zero";
+        QTest::addRow("Sound.ini, %s", kind) << "Sound.ini" << fifo << true;
+        QTest::addRow("autostart entry, %s", kind) << autostart << fifo << true;
+        QTest::addRow("registry, %s", kind) << registry << fifo << true;
+        QTest::addRow("maker addresses, %s", kind) << addresses << fifo << true;
+        QTest::addRow("state file, %s", kind) << "state" << fifo << false;
+        QTest::addRow("sound named in Sound.ini, %s", kind) << "an.wav" << fifo << true;
+        QTest::addRow("log, %s", kind) << "Application.log" << fifo << false;
+    }
+}
+
+// A FIFO or an endless device where the program reads a file at start: the program starts,
+// monitors and ends on SIGTERM as usual, without waiting for a writer or filling its memory.
+void TestProgram::hostileFilesAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fifo);
+    QFETCH(bool, booked);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (file != u"Sound.ini") {
+        QFile ini(dir.filePath("Sound.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Common]\r\nSound=1\r\nOnline=an.wav\r\n");
+    }
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+
+    RunningProgram program;
+    // A memory limit turns a read without end into a quick failure.
+    program.process.setChildProcessModifier([] {
+        const rlimit limit{4ull << 30, 4ull << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    const QString state = file == u"state" ? path : dir.filePath("state");
+    program.start(dir.path(), "file:" + state);
+    QVERIFY(program.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.saidOnStderr("keine Anzeige"), 10000);
+    if (file != u"state")
+        writeState(state, "Mobil\n");
+    if (booked)
+        QTRY_VERIFY_WITH_TIMEOUT(program.log().contains("Start 'Mobil'"), 10000);
+    else
+        QTest::qWait(1500);
+    QVERIFY(program.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

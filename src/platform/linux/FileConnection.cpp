@@ -1,5 +1,7 @@
 #include "platform/linux/FileConnection.h"
 
+#include "support/FileRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,13 +73,15 @@ const FileConnection::Reading* FileConnection::current()
         return &*m_reading;
 
     m_watch.watchFile();
-    QFile file(m_stateFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only the first two lines matter and they are short; a FIFO or a device in the file's
+    // place, or a file of many lines, counts as offline rather than stopping the tick.
+    constexpr qint64 MaxStateSize = 64 * 1024;
+    QByteArray head;
+    int error = 0;
+    if (!ReadRegularFile(m_stateFile, MaxStateSize, &head, &error)) {
         m_reading.reset();
         return nullptr;
     }
-    // Only the first two lines matter; they are short, so a bounded read is enough.
-    const QByteArray head = file.read(4096);
     const qsizetype firstEnd = head.indexOf('\n');
     Reading reading;
     reading.device = info.st_dev;
@@ -131,10 +135,13 @@ QStringList FileConnection::profileNames()
     QStringList names;
     if (m_profilesFile.isEmpty())
         return names;
-    QFile file(m_profilesFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // A list of names: a FIFO or a device in its place must neither stop nor flood the program.
+    constexpr qint64 MaxProfilesSize = 1024 * 1024;
+    QByteArray bytes;
+    int error = 0;
+    if (!ReadRegularFile(m_profilesFile, MaxProfilesSize, &bytes, &error))
         return names;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);

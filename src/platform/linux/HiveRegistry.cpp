@@ -3,6 +3,7 @@
 #include "platform/ConnectionState.h"
 #include "platform/linux/XdgAutostart.h"
 #include "support/DurableFile.h"
+#include "support/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,11 +319,15 @@ QStringList HiveRegistry::subKeys(Hive hive, const QString& keyPath)
 
 QJsonObject HiveRegistry::load() const
 {
-    QFile file(m_hiveFile);
-    if (!file.open(QIODevice::ReadOnly))
+    // The settings take a few kilobytes: a FIFO, a device or a huge file in the hive's place
+    // reads as an empty hive instead of stopping or flooding the program.
+    constexpr qint64 MaxHiveSize = 4 * 1024 * 1024;
+    QByteArray bytes;
+    int readError = 0;
+    if (!ReadRegularFile(m_hiveFile, MaxHiveSize, &bytes, &readError))
         return {};
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     // A damaged file reads as an empty hive; the next write replaces it.
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return {};

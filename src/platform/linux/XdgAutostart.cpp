@@ -2,6 +2,7 @@
 
 #include "platform/linux/DesktopEntry.h"
 #include "support/DurableFile.h"
+#include "support/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,17 @@ namespace {
 // Our mark on an entry, holding the command as it was given.
 const QString kCommandKey = QStringLiteral("X-Tarifwacht-Command");
 
+// An entry is a few hundred bytes; anything that is no regular file of sane size counts as
+// unreadable, so a FIFO or a link to a device in its place can neither stop nor flood the start.
+constexpr qint64 MaxEntrySize = 64 * 1024;
+
 std::optional<DesktopEntry> readEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    int error = 0;
+    if (!ReadRegularFile(path, MaxEntrySize, &bytes, &error))
         return std::nullopt;
-    return DesktopEntry::parse(file.readAll());
+    return DesktopEntry::parse(bytes);
 }
 
 bool isOn(const DesktopEntry& entry)
