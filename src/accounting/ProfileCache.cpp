@@ -151,6 +151,11 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path, int* 
     };
     if (const int refused = refusal(info))
         return unreadable(refused);
+    // A change of permissions leaves the identity as it was: a file that lost a read bit is
+    // asked whether it can still be read, so that its version kept here does not hide that.
+    if ((info.st_mode & 0444) != 0444 &&
+        ::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) != 0)
+        return unreadable(errno);
     Entry* entry = find(path);
     if (entry && entry->identity == identityOf(info) &&
         (entry->ownStamp || !mayChangeUnseen(entry->identity, entry->checkedAtNs)))

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +64,7 @@ private slots:
     void writtenAsSoonAsPendingAndBookedOnce();
     void damagedSetAside_data();
     void damagedSetAside();
+    void unremovableBookedOnce_data();
     void unremovableBookedOnce();
 };
 
@@ -161,18 +163,44 @@ void TestRecoveryFile::damagedSetAside()
 
 // A recovery file that cannot be removed stays, but the record names its sessions as booked:
 // neither a later start nor sessions booked since undo or repeat them.
+void TestRecoveryFile::unremovableBookedOnce_data()
+{
+    QTest::addColumn<bool>("immutable");
+    // Root may remove any file from any folder, but not an immutable one; any other user
+    // cannot remove a file from a folder without write permission.
+    QTest::newRow("immutable file") << true;
+    QTest::newRow("in a read-only folder") << false;
+}
+
 void TestRecoveryFile::unremovableBookedOnce()
 {
+    QFETCH(bool, immutable);
     QTemporaryDir stateHome;
     qputenv("XDG_STATE_HOME", stateHome.path().toUtf8());
     const auto unset = qScopeGuard([] { qunsetenv("XDG_STATE_HOME"); });
     LogicFixture f;
     f.writeFile("Tarifwacht.dll", Provider);
     f.start();
-    const QString recovery = sessionThenKill(f, 11);
-    if (!chattr("+i", recovery))
+    QString recovery = sessionThenKill(f, 11);
+    if (immutable && !chattr("+i", recovery))
         QSKIP("chattr +i is refused here (it needs root and a file system that keeps the flag)");
-    const auto cleanup = qScopeGuard([&] { chattr("-i", recovery); });
+    if (!immutable && geteuid() == 0)
+        QSKIP("root removes files from a read-only folder: run as another user");
+    const QString folder = stateHome.path() + "/Tarifwacht";
+    if (!immutable) {
+        // The state folder's recovery file, as a full disk leaves it.
+        const QString inState = RecoveryFilePaths(f.path("Tarifwacht.dll")).at(1);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::rename(recovery, inState));
+        recovery = inState;
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto cleanup = qScopeGuard([&] {
+        if (immutable)
+            chattr("-i", recovery);
+        else
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 
     f.start();
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "111");
@@ -188,14 +216,15 @@ void TestRecoveryFile::unremovableBookedOnce()
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "121");
     QCOMPARE(f.stored("MeinProvider", "TotalCosts"), "1021");
 
-    // Another wait for the same record, kept in the state folder's recovery file this time.
+    // Another wait for the same record, kept in a recovery file of its own.
     setWritable(f, false);
     f.goOnline("MeinProvider");
     f.tick();
     f.tick(4);
     f.goOffline();
     f.tick();
-    QVERIFY(QFile::exists(RecoveryFilePaths(f.path("Tarifwacht.dll")).at(1)));
+    QVERIFY(QFile::exists(f.state().pending.savedTo));
+    QVERIFY(f.state().pending.savedTo != recovery);
     setWritable(f, true);
     f.tick();
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "126");

@@ -168,6 +168,14 @@ void TestUnreadableData::sessionWhileUnreadable()
     if (!outage.possible())
         QSKIP("as root, reading cannot be refused: run as another user");
     f.writeFile("Tarifwacht.dll", Mobilfunk);
+    // Written an hour ago, as a user's file is: its version read at the start is trusted
+    // without a second look at its bytes.
+    {
+        QFile file(f.path("Tarifwacht.dll"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
     f.start();
     QCOMPARE(f.view.report(6), "0,11");
     const QStringList logBefore = f.logLines();
