@@ -87,5 +87,5 @@ void CloseSession(Context& ctx)
                   QStringLiteral(" - Gesamt: ") +
                   FormatDuration(state.PeriodSeconds, DurationForm::Clock));
     state.AlarmShown = false;
-    NoteBookedSession(ctx, price.value_or(0));
+    NoteBookedSession(ctx, price);
 }

@@ -26,7 +26,7 @@ void NoteSessionEnding(Context& ctx, SessionEnd reason)
         ctx.history->sessionEnding(reason);
 }
 
-void NoteBookedSession(Context& ctx, double price)
+void NoteBookedSession(Context& ctx, std::optional<double> price)
 {
     if (!ctx.history)
         return;
@@ -37,7 +37,11 @@ void NoteBookedSession(Context& ctx, double price)
     session.seconds = qint64(std::llround(state.SessionSeconds));
     // The end the booking measured, not a second read of the clock.
     session.end = state.SessionStart.addSecs(session.seconds);
-    session.cost = WrittenFigure(price);
-    session.tariff = state.tariff;
+    // A session whose tariff could not be read is priced when its record is written: the
+    // history says it does not know, rather than a price of 0.
+    if (price) {
+        session.cost = WrittenFigure(*price);
+        session.tariff = state.tariff;
+    }
     ctx.history->sessionBooked(session);
 }

@@ -2,6 +2,8 @@
 
 #include "history/SessionEnd.h"
 
+#include <optional>
+
 class QDateTime;
 struct Context;
 
@@ -12,4 +14,4 @@ void NoteSessionStarted(Context& ctx);
 void NoteSessionRunning(Context& ctx, const QDateTime& now);
 void NoteSessionEnding(Context& ctx, SessionEnd reason);
 // After CloseSession has booked the session into the data file and the log.
-void NoteBookedSession(Context& ctx, double price);
+void NoteBookedSession(Context& ctx, std::optional<double> price);

@@ -11,6 +11,7 @@
 #include "history/VolumeMeter.h"
 #include "platform/scripted/ScriptedDiskSpace.h"
 #include "platform/scripted/ScriptedInterfaceCounters.h"
+#include "support/FileRead.h"
 #include "support/PinnedLocale.h"
 #include "ui/MainCommands.h"
 
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cerrno>
 #include <ctime>
 #include <unistd.h>
 
@@ -62,6 +64,7 @@ class TestHistoryBooking : public QObject {
 private slots:
     void initTestCase();
     void bookedSessionLandsWithCostAndTariff();
+    void sessionOfAnUnreadableRecordHasNoInventedCost();
     void endings_data();
     void endings();
     void volumeThroughTheProgram();
@@ -83,6 +86,27 @@ void TestHistoryBooking::initTestCase()
 {
     qputenv("TZ", "Europe/Berlin");
     tzset();
+}
+
+// The data file could not be read when the session began: its price is settled when the
+// record is written, so the history keeps neither a cost nor a tariff it made up.
+void TestHistoryBooking::sessionOfAnUnreadableRecordHasNoInventedCost()
+{
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    FileReadFault fault(
+        [&](const QString& path) { return path == h.f.path("Tarifwacht.dll") ? EIO : 0; });
+    h.start();
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.f.tick(60);
+    h.f.goOffline();
+    h.f.tick(1);
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions.first().seconds, 61);
+    QVERIFY(!sessions.first().cost);
+    QVERIFY(!sessions.first().tariff);
 }
 
 void TestHistoryBooking::bookedSessionLandsWithCostAndTariff()
