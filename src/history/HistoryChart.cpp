@@ -1,5 +1,6 @@
 #include "history/HistoryChart.h"
 
+#include "history/ChartAxis.h"
 #include "history/ReportText.h"
 
 #include <QDate>
@@ -16,19 +17,6 @@ const QColor CostColour(0x2b, 0x6c, 0xb0);
 const QColor TimeColour(0xe0, 0x8a, 0x1e);
 const QColor GridColour(0xdd, 0xdd, 0xdd);
 const QColor TextColour(0x22, 0x22, 0x22);
-
-// A step of 1, 2 or 5 times a power of ten that divides [0, max] into at most `parts`.
-double niceStep(double max, int parts)
-{
-    if (max <= 0)
-        return 1;
-    const double raw = max / parts;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= raw)
-            return factor * power;
-    return 10 * power;
-}
 
 QString shortLabel(const QString& bucket)
 {
@@ -98,24 +86,20 @@ void PaintHistoryChart(QPainter& painter, const QRect& area, const QList<ChartBa
     painter.setFont(font);
 
     double maxCost = 0;
-    double maxHours = 0;
+    qint64 maxSeconds = 0;
     for (const ChartBar& bar : bars) {
         maxCost = std::max(maxCost, bar.cost);
-        maxHours = std::max(maxHours, bar.seconds / 3600.0);
+        maxSeconds = std::max(maxSeconds, bar.seconds);
     }
-    const int parts = 5;
-    const double costStep = niceStep(maxCost, parts);
-    const double hourStep = niceStep(maxHours, parts);
-    const double costTop = costStep * std::max(1.0, std::ceil(maxCost / costStep));
-    const double hourTop = hourStep * std::max(1.0, std::ceil(maxHours / hourStep));
-
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    const auto costText = [&](double v) { return plain.toString(v, 'f', costStep < 1 ? 2 : 0); };
-    const auto hourText = [&](double v) { return plain.toString(v, 'f', hourStep < 1 ? 1 : 0); };
-    const int leftWidth = metrics.horizontalAdvance(costText(costTop) + QStringLiteral("0")) + line;
+    const ChartAxis costAxis = CostAxis(maxCost);
+    const ChartAxis timeAxis = TimeAxis(maxSeconds);
+    const QStringList costLabels = costAxis.labels(locale);
+    const QStringList timeLabels = timeAxis.labels(locale);
+    const int leftWidth =
+        metrics.horizontalAdvance(costLabels.constLast() + QStringLiteral("0")) + line;
     const int rightWidth =
-        metrics.horizontalAdvance(hourText(hourTop) + QStringLiteral("0")) + line;
+        std::max(metrics.horizontalAdvance(timeLabels.constLast() + QStringLiteral("0")) + line,
+                 metrics.horizontalAdvance(timeAxis.unitName) / 2 + line / 2);
     const QRect plot(area.left() + leftWidth, area.top() + line * 3,
                      area.width() - leftWidth - rightWidth, area.height() - line * 7);
     if (plot.width() < 20 || plot.height() < 20) {
@@ -124,19 +108,21 @@ void PaintHistoryChart(QPainter& painter, const QRect& area, const QList<ChartBa
     }
 
     // Grid and the two value axes.
-    for (int i = 0; i <= int(std::lround(costTop / costStep)); ++i) {
-        const int y = plot.bottom() - int(std::lround(plot.height() * (i * costStep) / costTop));
+    for (int i = 0; i <= costAxis.steps(); ++i) {
+        const int y =
+            plot.bottom() - int(std::lround(plot.height() * double(i) / costAxis.steps()));
         painter.setPen(GridColour);
         painter.drawLine(plot.left(), y, plot.right(), y);
         painter.setPen(CostColour);
         painter.drawText(QRect(area.left(), y - line / 2, leftWidth - line / 3, line),
-                         Qt::AlignRight | Qt::AlignVCenter, costText(i * costStep));
+                         Qt::AlignRight | Qt::AlignVCenter, costLabels.at(i));
     }
     painter.setPen(TimeColour);
-    for (int i = 0; i <= int(std::lround(hourTop / hourStep)); ++i) {
-        const int y = plot.bottom() - int(std::lround(plot.height() * (i * hourStep) / hourTop));
+    for (int i = 0; i <= timeAxis.steps(); ++i) {
+        const int y =
+            plot.bottom() - int(std::lround(plot.height() * double(i) / timeAxis.steps()));
         painter.drawText(QRect(plot.right() + line / 3, y - line / 2, rightWidth, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, hourText(i * hourStep));
+                         Qt::AlignLeft | Qt::AlignVCenter, timeLabels.at(i));
     }
     painter.setPen(TextColour);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -148,7 +134,7 @@ void PaintHistoryChart(QPainter& painter, const QRect& area, const QList<ChartBa
     painter.setPen(TimeColour);
     painter.drawText(QRect(area.right() - rightWidth * 2, area.top() + line * 2 - line / 2,
                            rightWidth * 2, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Stunden"));
+                     Qt::AlignRight | Qt::AlignVCenter, timeAxis.unitName);
 
     // The bar pairs, and as many bucket labels as fit.
     if (!bars.isEmpty()) {
@@ -160,9 +146,9 @@ void PaintHistoryChart(QPainter& painter, const QRect& area, const QList<ChartBa
             const ChartBar& bar = bars.at(i);
             const int centre = plot.left() + int(slot * i + slot / 2);
             const int costHeight =
-                int(std::lround(plot.height() * std::max(0.0, bar.cost) / costTop));
+                int(std::lround(plot.height() * costAxis.fraction(std::max(0.0, bar.cost))));
             const int hourHeight =
-                int(std::lround(plot.height() * (bar.seconds / 3600.0) / hourTop));
+                int(std::lround(plot.height() * timeAxis.fraction(double(bar.seconds))));
             painter.fillRect(
                 QRect(centre - barWidth, plot.bottom() - costHeight + 1, barWidth, costHeight),
                 CostColour);
@@ -185,7 +171,7 @@ void PaintHistoryChart(QPainter& painter, const QRect& area, const QList<ChartBa
     const int legendY = plot.bottom() + line * 2;
     const int box = line * 2 / 3;
     const QString costLegend = QStringLiteral("Kosten");
-    const QString timeLegend = QStringLiteral("Online-Zeit in Stunden");
+    const QString timeLegend = QStringLiteral("Online-Zeit in ") + timeAxis.unitName;
     const int legendWidth = box * 2 + line * 2 + metrics.horizontalAdvance(costLegend) +
                             metrics.horizontalAdvance(timeLegend) + line;
     int x = area.left() + (area.width() - legendWidth) / 2;

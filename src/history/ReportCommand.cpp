@@ -31,13 +31,13 @@ bool writeChart(const ReportOptions& options, const HistoryReport& report, std::
                                      options.days);
     const QImage image =
         HistoryChartImage(ChartBars(sums, options.days), title, QSize(960, 540), QLocale());
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     FileWriteError error;
     QString reason;
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, options.imageFormat.constData()))
         reason = QStringLiteral("Es ließ sich nicht erzeugen.");
-    else if (!ReplaceFileDurably(options.imagePath, png, &error))
+    else if (!ReplaceFileDurably(options.imagePath, bytes, &error))
         reason = DescribeWriteError(error);
     if (reason.isEmpty())
         return true;

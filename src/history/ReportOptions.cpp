@@ -1,5 +1,7 @@
 #include "history/ReportOptions.h"
 
+#include <QFileInfo>
+
 namespace {
 
 std::optional<QDate> parseDate(const QString& text)
@@ -39,9 +41,10 @@ QString ReportUsage()
         "Aufruf: tarifwacht --bericht [--format csv|json] [--trennzeichen ZEICHEN]\n"
         "                  [--von DATUM] [--bis DATUM] [--verbindung NAME] [--sitzungen] "
         "[--tage]\n"
-        "        tarifwacht --bild DATEI.png [--tage] [--von DATUM] [--bis DATUM] "
+        "        tarifwacht --bild DATEI.png|DATEI.jpg [--tage] [--von DATUM] [--bis DATUM] "
         "[--verbindung NAME]\n"
         "        tarifwacht --verlauf\n"
+        "        tarifwacht --status [--format text|json]\n"
         "DATUM als JJJJ-MM-TT oder TT.MM.JJJJ; --von und --bis schließen den Tag ein.\n");
 }
 
@@ -125,6 +128,15 @@ ParsedArguments ParseReportArguments(const QStringList& arguments)
             } else if (name == u"--verbindung") {
                 o.connection = *v;
             } else {
+                const QString suffix = QFileInfo(*v).suffix().toLower();
+                if (suffix == u"png")
+                    o.imageFormat = "PNG";
+                else if (suffix == u"jpg" || suffix == u"jpeg")
+                    o.imageFormat = "JPEG";
+                else
+                    return fail(QStringLiteral("Unbekanntes Bildformat %1: der Name des Bildes "
+                                               "endet auf .png, .jpg oder .jpeg.")
+                                    .arg(quoted(*v)));
                 o.imagePath = *v;
                 reportAsked = true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct ReportOptions {
     QString connection;
     bool sessions = false;
     QString imagePath;
+    QByteArray imageFormat; // "PNG" or "JPEG", as the image's name ends
     bool days = false;
     bool help = false;
 };

@@ -4,7 +4,8 @@
 
 HistoryChartView::HistoryChartView(QWidget* parent) : QWidget(parent)
 {
-    setMinimumSize(480, 280);
+    // Small enough that the history window fits a 640×480 screen.
+    setMinimumSize(480, 240);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,7 +40,7 @@ HistoryWindow::HistoryWindow(QString folder, const QString& connection, QWidget*
     layout->addWidget(m_note);
     layout->addWidget(m_table, 2);
     layout->addWidget(m_chart, 3);
-    resize(720, 640);
+    resize(sizeFor(screen()->availableGeometry().size()));
 
     connect(m_connections, &QComboBox::currentIndexChanged, this, [this] { showConnection(); });
     connect(m_timer, &QTimer::timeout, this, &HistoryWindow::refreshIfChanged);
@@ -53,6 +54,12 @@ HistoryWindow::HistoryWindow(QString folder, const QString& connection, QWidget*
         IndexOfSameProfileName(shown, QStringLiteral("Connections\\"), connection);
     if (!connection.isEmpty() && wanted >= 0)
         m_connections->setCurrentIndex(int(wanted));
+}
+
+QSize HistoryWindow::sizeFor(QSize available)
+{
+    // The frame: borders on both sides, the title bar and a border above and below.
+    return PreferredSize.boundedTo(available - QSize(FrameAllowance, FrameAllowance * 2));
 }
 
 void HistoryWindow::refreshIfChanged()

@@ -2,6 +2,7 @@
 
 #include "history/HistoryStore.h"
 
+#include <QSize>
 #include <QWidget>
 
 class QComboBox;
@@ -26,6 +27,11 @@ public:
     HistoryChartView* chart() const { return m_chart; }
 
     static constexpr int RefreshMs = 2000;
+    static constexpr QSize PreferredSize{720, 640};
+    // Room left on the screen for the window frame and title bar.
+    static constexpr int FrameAllowance = 30;
+    // The window's size on a screen with that much room: whole on it, frame included.
+    static QSize sizeFor(QSize available);
 
 private:
     void reload();

@@ -35,6 +35,8 @@ private slots:
     void initTestCase();
     void showsAndFollowsTheHistory();
     void startsWithoutHistory();
+    void wholeOnASmallScreen_data();
+    void wholeOnASmallScreen();
 };
 
 void TestHistoryWindow::initTestCase()
@@ -100,4 +102,28 @@ void TestHistoryWindow::startsWithoutHistory()
 }
 
 QTEST_MAIN(TestHistoryWindow)
+void TestHistoryWindow::wholeOnASmallScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("large") << QSize(1920, 1050) << QSize(720, 640);
+    QTest::newRow("800x600") << QSize(800, 600) << QSize(720, 540);
+    QTest::newRow("800x600 with a panel") << QSize(800, 570) << QSize(720, 510);
+    QTest::newRow("640x480") << QSize(640, 480) << QSize(610, 420);
+}
+
+// Whole on the screen, frame included; the chart keeps a readable height.
+void TestHistoryWindow::wholeOnASmallScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, size);
+    QCOMPARE(HistoryWindow::sizeFor(available), size);
+    QTemporaryDir dir;
+    HistoryWindow window(dir.path() + u'/');
+    window.resize(HistoryWindow::sizeFor(available));
+    window.show();
+    QCOMPARE(window.size(), size);
+    QVERIFY(window.findChild<HistoryChartView*>()->height() >= 240);
+}
+
 #include "tst_historywindow.moc"
