@@ -5,6 +5,7 @@
 #include "history/ReportCommand.h"
 #include "history/ReportOptions.h"
 #include "monitor/Program.h"
+#include "monitor/StatusCommand.h"
 #include "platform/Platform.h"
 #include "platform/linux/ConnectionSource.h"
 #include "platform/linux/DesktopShell.h"
@@ -14,6 +15,7 @@
 #include "platform/linux/LockFileInstance.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/linux/QtTray.h"
+#include "platform/linux/SessionBusService.h"
 #include "platform/linux/SoundModule.h"
 #include "platform/linux/StatvfsDiskSpace.h"
 #include "platform/linux/SysfsInterfaceCounters.h"
@@ -27,6 +29,7 @@
 #include "ui/HistoryWindow.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowIcons.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -110,6 +113,8 @@ std::optional<int> runOtherMode(int argc, char* argv[])
         }
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(TW_APP_ID));
+        UseProgramIconForEveryWindow();
         HistoryWindow window(AppFolder(), options.connection);
         window.show();
         return QApplication::exec();
@@ -122,6 +127,19 @@ std::optional<int> runOtherMode(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (arguments.contains(QStringLiteral("--status"))) {
+            QCoreApplication app(argc, argv);
+            SessionBusService bus(QStringLiteral(TW_APP_ID));
+            // Ended at once: it wrote nothing but its answer, and Qt's bus connection, which
+            // outlives the application object, must not be torn down after it.
+            endAtOnce(*RunStatusCommand(
+                arguments, bus, AppFolder() + QStringLiteral("Tarifwacht.dll"), stdout, stderr));
+        }
+    }
     if (const std::optional<int> status = runOtherMode(argc, argv))
         return *status;
     const bool headless = chooseHeadless();
@@ -129,6 +147,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tarifwacht"));
     // The desktop entry's name, so that the window and the tray carry its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TW_APP_ID));
+    UseProgramIconForEveryWindow();
     QApplication::setQuitOnLastWindowClosed(false);
     if (!InstallGermanQtTexts(app))
         std::fputs("Tarifwacht: Qts deutsche Texte (qtbase_de.qm aus qt6-translations-l10n) "
@@ -154,8 +173,9 @@ int main(int argc, char* argv[])
                            QStringLiteral("Startet Tarifwacht beim Anmelden im Infobereich"));
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
     QtTray tray;
+    SessionBusService session(QStringLiteral(TW_APP_ID));
     Platform platform{clock,    *connection, dialogs, icmp,     shell, sound,
-                      instance, system,      random,  registry, tray};
+                      instance, system,      random,  registry, tray,  session};
     const MakerAddresses maker = MakerAddresses::load();
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 
@@ -169,7 +189,9 @@ int main(int argc, char* argv[])
     program.context().history = &history;
     const auto unload = [&program] {
         program.Form_Unload();
-        QApplication::quit();
+        // Not quit(): that first asks every window to close, and a window that is only put
+        // away (minimized where no tray shows the icon) refuses, as its close box does.
+        QCoreApplication::exit(0);
     };
     MainActions actions;
     actions.unload = unload;

@@ -120,3 +120,10 @@ void HistoryRecorder::sessionBooked(HistorySession session)
     if (ensureOpen() && roomFor(8 * 1024) && !m_store.add(session))
         problem(m_store.errorText());
 }
+
+std::optional<SessionHistory::Volume> HistoryRecorder::runningVolume() const
+{
+    if (!m_volume.known())
+        return std::nullopt;
+    return Volume{m_volume.received(), m_volume.sent()};
+}

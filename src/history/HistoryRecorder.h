@@ -36,6 +36,7 @@ public:
     void sessionRunning(const QDateTime& now) override;
     void sessionEnding(SessionEnd reason) override;
     void sessionBooked(HistorySession session) override;
+    std::optional<Volume> runningVolume() const override;
 
 private:
     bool ensureOpen();

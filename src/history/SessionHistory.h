@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 struct HistorySession;
 
 // What the monitor and the accounting tell the session history. Every call returns at once
@@ -23,4 +25,11 @@ public:
     // The session has been booked into the data file and the log. Connection, times, cost
     // and tariff are filled in; volume and ending are the history's own.
     virtual void sessionBooked(HistorySession session) = 0;
+
+    // The running session's traffic so far; nothing when it is not measured.
+    struct Volume {
+        quint64 received = 0;
+        quint64 sent = 0;
+    };
+    virtual std::optional<Volume> runningVolume() const { return std::nullopt; }
 };

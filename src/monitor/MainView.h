@@ -41,7 +41,10 @@ public:
 
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
-    virtual bool windowShown() const = 0;
+    // Minimized into the task bar: put away where no tray icon leads back to a hidden window.
+    virtual void minimizeWindow() = 0;
+    virtual bool windowShown() const = 0; // also while minimized
+    virtual bool windowMinimized() const = 0;
 
     // The world-map banner: width of the picture, its left edge, the pointer frame (0: A, 1: B).
     virtual int bannerWidthTwips() const = 0;

@@ -7,12 +7,15 @@
 #include "monitor/ConnectionList.h"
 #include "monitor/MainView.h"
 #include "monitor/Probe.h"
+#include "monitor/StatusSources.h"
 #include "platform/ConnectionState.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/RandomSource.h"
 #include "platform/Registry.h"
+#include "platform/SessionService.h"
 #include "platform/SingleInstance.h"
+#include "platform/Tray.h"
 #include "support/Autostart.h"
 #include "support/DurableFile.h"
 #include "support/OperationCode.h"
@@ -53,6 +56,9 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
     m_state.BannerOffset = qint32(std::nearbyint(platform.random.next() * m_state.BannerHalfWidth));
 
     if (!platform.instance.acquire()) {
+        // The running copy shows its window, also when it waits hidden in the tray; the
+        // message then tells why no second window comes.
+        platform.session.activateRunning();
         platform.dialogs.messageBox(title + QStringLiteral(" wird bereits ausgeführt."), title,
                                     MessageIcon::Exclamation, MessageButtons::Ok,
                                     MessageAnswer::Ok);
@@ -78,11 +84,16 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
 
     m_trayHook =
         TrayHook(platform.tray, this, [this](int message) { TrayWindowProc(m_ctx, message); });
+    m_trayChangeHook = connect(&platform.tray, &Tray::trayChanged, this,
+                               [this](bool inTray) { TrayChanged(m_ctx, inTray); });
     TrayAdd(platform.tray, ProgramIcon(), title);
     HighlightFigures(m_ctx, false);
+    connect(&platform.session, &SessionService::activationRequested, this,
+            [this] { RestoreMainWindow(m_ctx); });
+    platform.session.publish([this] { return RunningStatus(m_ctx).toMap(); });
 
     if (isAutostart(arguments))
-        view.hideWindow();
+        PutWindowAway(m_ctx);
     else
         view.showWindow();
 
@@ -102,6 +113,7 @@ void Program::Form_Unload()
     // The end waits for no keep-alive: a name server that never answers must not hold the
     // program folder's lock.
     m_keepAlive.abandon();
+    disconnect(m_trayChangeHook);
     TrayRemove(m_ctx.platform.tray);
     TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty()) {

@@ -38,5 +38,6 @@ private:
     Context m_ctx;
     TickTimer m_tickTimer;
     QMetaObject::Connection m_trayHook;
+    QMetaObject::Connection m_trayChangeHook;
     bool m_unloaded = false;
 };

@@ -10,6 +10,7 @@ class SingleInstance;
 class SystemInfo;
 class RandomSource;
 class Registry;
+class SessionService;
 class Tray;
 
 // Every outside service the program uses, handed around as one bundle. main.cpp builds it
@@ -26,4 +27,5 @@ struct Platform {
     RandomSource& random;
     Registry& registry;
     Tray& tray;
+    SessionService& session;
 };

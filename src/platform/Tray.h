@@ -16,7 +16,12 @@ public:
     virtual void add(const QIcon& icon, const QString& tip) = 0;
     virtual void modify(const QIcon& icon, const QString& tip) = 0;
     virtual void remove() = 0;
+    // Whether the added icon is shown in a tray now: without one, nothing leads back to a
+    // hidden window.
+    virtual bool inTray() const = 0;
 
 signals:
     void mouseMessage(int message);
+    // The desktop's tray came or went while the icon was added.
+    void trayChanged(bool inTray);
 };

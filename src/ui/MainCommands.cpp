@@ -11,6 +11,7 @@
 #include "monitor/Probe.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/Tray.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Command1_Click(Context& ctx, int index, const MainActions& actions)
 {
     switch (index) {
     case 0:
-        ctx.view.hideWindow();
+        PutWindowAway(ctx);
         break;
     case 1:
         if (askQuit(ctx))
@@ -78,6 +79,22 @@ void Command1_Click(Context& ctx, int index, const MainActions& actions)
     default:
         break;
     }
+}
+
+void PutWindowAway(Context& ctx)
+{
+    if (ctx.platform.tray.inTray())
+        ctx.view.hideWindow();
+    else
+        ctx.view.minimizeWindow();
+}
+
+void TrayChanged(Context& ctx, bool inTray)
+{
+    if (inTray && ctx.view.windowMinimized())
+        ctx.view.hideWindow();
+    else if (!inTray && !ctx.view.windowShown())
+        ctx.view.minimizeWindow();
 }
 
 void RestoreMainWindow(Context& ctx)

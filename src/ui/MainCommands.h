@@ -20,6 +20,14 @@ struct MainActions {
 // The buttons of the main window, by their index 0 to 9.
 void Command1_Click(Context& ctx, int index, const MainActions& actions);
 
+// "&Ausblenden" and the close box: hides the window into the tray icon, or minimizes it
+// where no tray shows the icon, so that the program never becomes unreachable.
+void PutWindowAway(Context& ctx);
+
+// The desktop's tray came or went: a minimized window goes into the icon that now shows,
+// a hidden one comes back minimized when the icon is gone.
+void TrayChanged(Context& ctx, bool inTray);
+
 // The tray icon's click: brings the main window back, unless the tariff dialog is open.
 void RestoreMainWindow(Context& ctx);
 

@@ -400,8 +400,10 @@ void Main::showWindow()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    // Without a display there is nothing to bring to the front.
-    if (QGuiApplication::platformName() != u"offscreen") {
+    // Without a display there is nothing to bring to the front; under Wayland only the
+    // compositor decides which window comes to the front, and Qt says so on every attempt.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != u"offscreen" && !platform.startsWith(u"wayland")) {
         raise();
         activateWindow();
     }
@@ -412,9 +414,19 @@ void Main::hideWindow()
     hide();
 }
 
+void Main::minimizeWindow()
+{
+    showMinimized();
+}
+
 bool Main::windowShown() const
 {
     return isVisible();
+}
+
+bool Main::windowMinimized() const
+{
+    return isVisible() && isMinimized();
 }
 
 int Main::bannerWidthTwips() const
@@ -436,9 +448,9 @@ void Main::setBannerPointerFrame(int frame)
 
 void Main::closeEvent(QCloseEvent* event)
 {
-    // The close box only hides the window: monitoring goes on in the tray.
+    // The close box is "&Ausblenden": monitoring goes on in the tray.
     event->ignore();
-    hide();
+    emit commandClicked(0);
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)

@@ -48,7 +48,9 @@ public:
 
     void showWindow() override;
     void hideWindow() override;
+    void minimizeWindow() override;
     bool windowShown() const override;
+    bool windowMinimized() const override;
 
     int bannerWidthTwips() const override;
     void setBannerLeft(int twips) override;

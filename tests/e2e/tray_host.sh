@@ -25,4 +25,5 @@ tray_item() {
     done
     echo "$item"
 }
-window_shown() { xwininfo -root -tree | grep -q '"Tarifwacht": ("tarifwacht"'; }
+# Mapped and viewable: a window put away into the tray still exists, unmapped.
+window_shown() { xdotool search --onlyvisible --name '^Tarifwacht$' >/dev/null 2>&1; }

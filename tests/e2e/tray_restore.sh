@@ -41,7 +41,8 @@ registered_item() {
     [ -n "$item" ] || { echo "FAIL: the icon never registered with the tray $1"; exit 1; }
 }
 
-window_shown() { xwininfo -root -tree | grep -q '"Tarifwacht": ("tarifwacht"'; }
+# Mapped and viewable: a window put away into the tray still exists, unmapped.
+window_shown() { xdotool search --onlyvisible --name '^Tarifwacht$' >/dev/null 2>&1; }
 
 if [ "$restart" = --late-host ]; then
     "$program" /AUTOSTART &

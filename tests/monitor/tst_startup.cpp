@@ -9,6 +9,9 @@ private slots:
     void autostartSwitch_data();
     void autostartSwitch();
     void secondCopyRefused();
+    void secondStartBringsTheWindow_data();
+    void secondStartBringsTheWindow();
+    void autostartWithoutTrayStaysReachable();
     void missingConnectionSourceRefused();
     void startUpOrderAndProfiles();
     void shutdownBooksRunningSession();
@@ -54,6 +57,56 @@ void TestStartup::secondCopyRefused()
     QVERIFY(f.tray.calls.isEmpty());
     QVERIFY(!f.program->tickTimer().isEnabled());
     QVERIFY(!QFile::exists(f.path("Tarifwacht.dll")));
+}
+
+void TestStartup::secondStartBringsTheWindow_data()
+{
+    QTest::addColumn<QString>("window"); // how the running copy's window is
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::newRow("in the tray") << "hidden" << false;
+    QTest::newRow("minimized") << "minimized" << false;
+    QTest::newRow("open") << "shown" << false;
+    QTest::newRow("tariff dialog open") << "shown" << true;
+}
+
+// The second start asks the running copy on the session bus; the running copy shows its
+// window however it was put away.
+void TestStartup::secondStartBringsTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, dialogOpen);
+    LogicFixture second;
+    second.instance.available = false;
+    second.session.running = true;
+    QCOMPARE(second.program->Form_Load({}), Program::StartResult::AlreadyRunning);
+    QCOMPARE(second.session.activationsSent, 1);
+    QVERIFY(!second.session.published);
+    QCOMPARE(second.dialogs.boxes.size(), 1);
+
+    LogicFixture running;
+    running.start({QStringLiteral("/AUTOSTART")});
+    QVERIFY(running.session.published);
+    if (window == u"minimized")
+        running.view.minimizeWindow();
+    else if (window == u"shown")
+        running.view.showWindow();
+    running.state().TariffDialogOpen = dialogOpen;
+    running.session.activate();
+    QVERIFY(running.view.shown);
+    QVERIFY(!running.view.minimized);
+    QCOMPARE(running.dialogs.beeps, dialogOpen ? 1 : 0);
+}
+
+void TestStartup::autostartWithoutTrayStaysReachable()
+{
+    LogicFixture f;
+    f.tray.trayThere = false;
+    f.start({QStringLiteral("/AUTOSTART")});
+    QVERIFY(f.view.minimized);
+    f.tray.setTrayThere(true); // the panel comes up after the program
+    QVERIFY(!f.view.shown);
+    f.tray.setTrayThere(false); // and goes away again
+    QVERIFY(f.view.minimized);
 }
 
 void TestStartup::missingConnectionSourceRefused()

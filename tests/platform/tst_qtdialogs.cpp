@@ -226,7 +226,7 @@ void TestQtDialogs::boxesStandOverTheWindow()
     QtDialogs dialogs(false);
     Platform platform{scripted.clock,  scripted.connection, dialogs,           scripted.icmp,
                       scripted.shell,  scripted.sound,      scripted.instance, scripted.system,
-                      scripted.random, scripted.registry,   scripted.tray};
+                      scripted.random, scripted.registry,   scripted.tray,     scripted.session};
     MonitorState state;
     state.DataFilePath = dir.path() + QStringLiteral("/Tarifwacht.dll");
     Main window;

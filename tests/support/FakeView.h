@@ -19,6 +19,7 @@ public:
     int soundState = 0;
     bool autoStart = false;
     bool shown = false;
+    bool minimized = false;
     int bannerWidth = 14400;
     int bannerLeft = 0;
     int pointerFrame = -1;
@@ -63,9 +64,15 @@ public:
     void setAutoPingChecked(bool checked) override { autoPing = checked; }
     bool autoStartChecked() const override { return autoStart; }
     void setAutoStartChecked(bool checked) override { autoStart = checked; }
-    void showWindow() override { shown = true; }
-    void hideWindow() override { shown = false; }
+    void showWindow() override
+    {
+        shown = true;
+        minimized = false;
+    }
+    void hideWindow() override { shown = minimized = false; }
+    void minimizeWindow() override { shown = minimized = true; }
     bool windowShown() const override { return shown; }
+    bool windowMinimized() const override { return minimized; }
     int bannerWidthTwips() const override { return bannerWidth; }
     void setBannerLeft(int twips) override { bannerLeft = twips; }
     void setBannerPointerFrame(int frame) override { pointerFrame = frame; }

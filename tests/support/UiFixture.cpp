@@ -24,6 +24,10 @@ UiFixture::UiFixture(QLocale locale) : m_locale(locale)
     controller = std::make_unique<MainController>(window, *context, actions);
     QObject::connect(&tray, &Tray::mouseMessage, &window,
                      [this](int message) { TrayWindowProc(*context, message); });
+    QObject::connect(&tray, &Tray::trayChanged, &window,
+                     [this](bool inTray) { TrayChanged(*context, inTray); });
+    // As the running program has it: the icon is in the tray (tests take the tray away).
+    tray.shown = true;
 }
 
 UiFixture::~UiFixture()

@@ -40,6 +40,7 @@ public:
     ScriptedRandom& random = services.random;
     HiveRegistry& registry = services.registry;
     ScriptedTray& tray = services.tray;
+    ScriptedSession& session = services.session;
     Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     MonitorState state;

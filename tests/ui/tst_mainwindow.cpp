@@ -108,6 +108,7 @@ private slots:
     void banner();
     void bannerClick_data();
     void bannerClick();
+    void closeBoxOnlyHides_data();
     void closeBoxOnlyHides();
     void commands_data();
     void commands();
@@ -461,15 +462,45 @@ void TestMainWindow::bannerClick()
     QCOMPARE(spy.count(), clicks);
 }
 
+void TestMainWindow::closeBoxOnlyHides_data()
+{
+    QTest::addColumn<bool>("closeBox"); // else "&Ausblenden"
+    QTest::addColumn<bool>("trayThere");
+    QTest::newRow("close box, tray") << true << true;
+    QTest::newRow("close box, no tray") << true << false;
+    QTest::newRow("Ausblenden, tray") << false << true;
+    QTest::newRow("Ausblenden, no tray") << false << false;
+}
+
+// Put away, never gone: into the tray icon, or minimized into the task bar where no tray
+// shows the icon; the icon takes over when a tray comes, and gives the window back when the
+// tray goes.
 void TestMainWindow::closeBoxOnlyHides()
 {
-    Main window;
-    window.showWindow();
-    QVERIFY(window.windowShown());
-    QVERIFY(!window.close());
-    QVERIFY(!window.windowShown());
-    window.showWindow();
-    QVERIFY(window.windowShown());
+    QFETCH(bool, closeBox);
+    QFETCH(bool, trayThere);
+    UiFixture f;
+    f.tray.trayThere = trayThere;
+    f.window.showWindow();
+    QVERIFY(f.window.windowShown());
+    if (closeBox)
+        QVERIFY(!f.window.close());
+    else
+        control<QAbstractButton>(f.window, QStringLiteral("Command1(0)"))->click();
+    QCOMPARE(f.window.windowShown(), !trayThere);
+    QCOMPARE(f.window.windowMinimized(), !trayThere);
+    QCOMPARE(f.window.isMinimized(), !trayThere);
+
+    f.tray.setTrayThere(!trayThere);
+    QCOMPARE(f.window.windowShown(), trayThere);
+    QCOMPARE(f.window.windowMinimized(), trayThere);
+
+    f.window.showWindow();
+    QVERIFY(f.window.windowShown());
+    QVERIFY(!f.window.windowMinimized());
+    // A tray that comes while the window is open leaves it open.
+    f.tray.setTrayThere(true);
+    QVERIFY(f.window.windowShown());
 }
 
 void TestMainWindow::commands_data()

@@ -125,6 +125,11 @@ void QtTray::remove()
         m_icon->hide();
 }
 
+bool QtTray::inTray() const
+{
+    return m_added && m_trayWasThere && m_icon && m_icon->isVisible();
+}
+
 void QtTray::checkTray()
 {
     if (!m_added)
@@ -141,7 +146,10 @@ void QtTray::checkTray()
     } else if (m_trayWasThere && m_icon) {
         m_icon->hide();
     }
+    const bool changed = there != m_trayWasThere;
     m_trayWasThere = there;
+    if (changed)
+        emit trayChanged(there);
 }
 
 void QtTray::onHostRegistered()

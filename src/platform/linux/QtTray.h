@@ -45,6 +45,7 @@ public:
     void add(const QIcon& icon, const QString& tip) override;
     void modify(const QIcon& icon, const QString& tip) override;
     void remove() override;
+    bool inTray() const override;
 
     // One look at the tray, as a watcher's news takes it.
     void checkTray();

@@ -7,6 +7,7 @@
 #include "platform/scripted/ScriptedConnection.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedIcmp.h"
+#include "platform/scripted/ScriptedSession.h"
 #include "platform/scripted/ScriptedShell.h"
 #include "platform/scripted/ScriptedSound.h"
 #include "platform/scripted/ScriptedSystem.h"
@@ -28,7 +29,7 @@ public:
                    shell,    sound,
                    instance, system,
                    random,   registry,
-                   tray}
+                   tray,     session}
     {
     }
 
@@ -44,5 +45,6 @@ public:
     XdgAutostart autostart;
     HiveRegistry registry;
     ScriptedTray tray;
+    ScriptedSession session;
     Platform platform;
 };

@@ -10,6 +10,7 @@
 class ScriptedTray : public Tray {
 public:
     bool shown = false;
+    bool trayThere = true; // the desktop has a tray to show the icon in
     QString tip;
     qint64 iconKey = 0;
     QStringList calls;              // "add", "modify", "remove"
@@ -34,5 +35,13 @@ public:
     {
         calls << QStringLiteral("remove");
         shown = false;
+    }
+    bool inTray() const override { return shown && trayThere; }
+    // A panel comes or goes, as the desktop's tray host does.
+    void setTrayThere(bool there)
+    {
+        trayThere = there;
+        if (shown)
+            emit trayChanged(there);
     }
 };
