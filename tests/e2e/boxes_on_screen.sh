@@ -154,4 +154,16 @@ status=0
 wait $app || status=$?
 app=
 [ $status -eq 0 ] || fail "exit status $status after SIGTERM"
+
+# The history window, with the session just booked, lies whole on the screen.
+"$program" --verlauf &
+app=$!
+wait_for 100 find_window "Tarifwacht – Verlauf" NORMAL >/dev/null || fail "no history window"
+history=$(find_window "Tarifwacht – Verlauf" NORMAL)
+sleep 0.5
+on_screen "the history window" "$history"
+shot verlauf.png "$history"
+kill $app
+wait $app 2>/dev/null || true
+app=
 echo "1 passed, 0 failed"
