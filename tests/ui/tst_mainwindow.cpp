@@ -758,14 +758,22 @@ void TestMainWindow::qtTrayComesBackWithTheTray()
 
     // The panel is not up yet at start-up: the icon waits for it, with the latest tip. No
     // icon is made meanwhile, as Qt would settle the icon's kind for good without a tray.
+    QSignalSpy changes(&tray, &Tray::trayChanged);
     tray.add(offline, "Tarifwacht");
     QVERIFY(!tray.trayIcon());
+    QVERIFY(!tray.inTray());
     tray.modify(offline, "Tarifwacht: Offline");
     tray.checkTray();
     QVERIFY(!tray.trayIcon());
+    QCOMPARE(changes.size(), 0);
     trayThere = true;
     tray.checkTray();
     QVERIFY(shown());
+    QVERIFY(tray.inTray());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.at(0).at(0).toBool(), true);
+    tray.checkTray(); // the same tray again: no news
+    QCOMPARE(changes.size(), 1);
     QCOMPARE(tray.trayIcon()->toolTip(), QStringLiteral("Tarifwacht: Offline"));
     QCOMPARE(tray.trayIcon()->icon().cacheKey(), offline.cacheKey());
 
@@ -773,6 +781,9 @@ void TestMainWindow::qtTrayComesBackWithTheTray()
     trayThere = false;
     tray.checkTray();
     QVERIFY(!shown());
+    QVERIFY(!tray.inTray());
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(1).at(0).toBool(), false);
     tray.modify(offline, "Tarifwacht: Mit X online");
     trayThere = true;
     tray.checkTray();
