@@ -4,7 +4,6 @@
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
-#include "history/HistoryReport.h"
 #include "history/SessionHistory.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
@@ -58,7 +57,8 @@ StatusFigures StoredStatus(const QString& dataFilePath)
     StatusFigures f;
     f.dataFile = dataFilePath;
     QDateTime latest;
-    for (const QString& name : DataFileConnections(dataFilePath)) {
+    for (const QString& name :
+         ProfileSectionNames(QStringLiteral("Connections\\"), dataFilePath)) {
         const QDateTime start =
             QDateTime::fromString(ReadProfileString(ConnectionSection(name),
                                                     QStringLiteral("LastStart"), {}, dataFilePath),
