@@ -6,6 +6,7 @@
 #include "history/ReportOptions.h"
 #include "monitor/Program.h"
 #include "monitor/StatusCommand.h"
+#include "monitor/TickTimer.h"
 #include "platform/Platform.h"
 #include "platform/linux/ConnectionSource.h"
 #include "platform/linux/DesktopShell.h"
@@ -184,8 +185,13 @@ int main(int argc, char* argv[])
     Program program(platform, window, errorReport);
     SysfsInterfaceCounters counters;
     StatvfsDiskSpace space;
+    // While the history is filled from a long log, behind the window, the title says so.
+    const auto historyFilling = [&window](bool filling) {
+        window.setWindowTitle(filling ? QStringLiteral("Tarifwacht – Verlauf wird gefüllt …")
+                                      : QStringLiteral("Tarifwacht"));
+    };
     HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), *connection, counters, space,
-                            toStandardError);
+                            toStandardError, historyFilling);
     program.context().history = &history;
     const auto unload = [&program] {
         program.Form_Unload();
@@ -212,6 +218,9 @@ int main(int argc, char* argv[])
         endAtOnce(1);
     // After the single-instance check: only the running copy writes the history.
     history.open(LogFilePath());
+    QObject::connect(
+        &program.tickTimer(), &TickTimer::ticked, &app, [&history] { history.startBackfill(); },
+        Qt::SingleShotConnection);
     const int status = QApplication::exec();
     program.Form_Unload();
     return status;

@@ -1,22 +1,46 @@
 #include "history/HistoryRecorder.h"
 
-#include "accounting/TextFileCodec.h"
-#include "history/LogBackfill.h"
+#include "history/HistoryRoom.h"
+#include "history/LogBackfillWorker.h"
 #include "platform/ConnectionState.h"
 #include "platform/DiskSpace.h"
-#include "support/FileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
                                  InterfaceCounters& counters, DiskSpace& space,
-                                 std::function<void(const QString&)> report)
+                                 std::function<void(const QString&)> report,
+                                 std::function<void(bool)> filling)
     : m_path(std::move(databasePath)), m_connection(connection), m_space(space), m_volume(counters),
-      m_report(std::move(report))
+      m_report(std::move(report)), m_filling(std::move(filling))
 {
+}
+
+// The worker stops after its transaction under way and writes what it was handed.
+HistoryRecorder::~HistoryRecorder() = default;
+
+void HistoryRecorder::startWorker()
+{
+    m_store.close();
+    m_worker = std::make_unique<LogBackfillWorker>(m_path, m_logPath, m_logSize, m_space, [this] {
+        QMetaObject::invokeMethod(
+            &m_thread, [this] { workerFinished(); }, Qt::QueuedConnection);
+    });
+    if (m_filling)
+        m_filling(true);
+}
+
+void HistoryRecorder::workerFinished()
+{
+    if (!m_worker)
+        return;
+    const QString failure = m_worker->problem();
+    m_worker.reset();
+    if (!failure.isEmpty())
+        problem(failure);
+    if (m_filling)
+        m_filling(false);
 }
 
 void HistoryRecorder::problem(const QString& error)
@@ -32,18 +56,11 @@ void HistoryRecorder::problem(const QString& error)
 
 bool HistoryRecorder::roomFor(qint64 bytes)
 {
-    const QFileInfo database(m_path);
-    const std::optional<qint64> free = m_space.available(database.absolutePath());
-    if (!free)
-        return true; // the system cannot say: the write itself will tell
-    const qint64 dataFile =
-        QFileInfo(database.absolutePath() + QStringLiteral("/Tarifwacht.dll")).size();
-    const qint64 reserve = ReservedBytes + 2 * dataFile;
-    if (*free - bytes >= reserve)
+    const QString problemText =
+        HistoryRoomProblem(m_space, QFileInfo(m_path).absolutePath(), bytes);
+    if (problemText.isEmpty())
         return true;
-    problem(QStringLiteral("auf dem Datenträger blieben weniger als %1 MB frei, die der "
-                           "Datendatei vorbehalten sind")
-                .arg((reserve + 1024 * 1024 - 1) / (1024 * 1024)));
+    problem(problemText);
     return false;
 }
 
@@ -58,11 +75,6 @@ bool HistoryRecorder::ensureOpen()
         problem(m_store.errorText());
         return false;
     }
-    if (m_importPending) {
-        m_importPending = false;
-        if (m_store.isEmpty().value_or(false))
-            importLog();
-    }
     return true;
 }
 
@@ -72,23 +84,17 @@ void HistoryRecorder::open(const QString& logPath)
     const QFileInfo log(logPath);
     m_logSize = log.isFile() ? log.size() : 0;
     m_importPending = true;
-    if (m_logSize > 0 && !QFileInfo::exists(m_path))
-        ensureOpen();
+    m_backfillAtStart = QFileInfo::exists(LogBackfillWorker::markerPath(m_path)) ||
+                        (m_logSize > 0 && !QFileInfo::exists(m_path));
 }
 
-void HistoryRecorder::importLog()
+void HistoryRecorder::startBackfill()
 {
-    // The log as it was at start-up; a FIFO or a device in its place is no log to import.
-    constexpr qint64 MaxLogSize = 256 * 1024 * 1024;
-    QByteArray bytes;
-    int error = 0;
-    if (!ReadRegularFile(m_logPath, std::max(m_logSize, MaxLogSize), &bytes, &error))
+    if (!m_backfillAtStart || m_worker || m_store.isOpen())
         return;
-    bytes.truncate(m_logSize);
-    const QList<HistorySession> sessions = SessionsFromLog(DecodeTextFile(bytes));
-    // A row of the history takes some 200 bytes, in the journal and then in the file.
-    if (!sessions.isEmpty() && roomFor(sessions.size() * 400) && !m_store.addAll(sessions))
-        problem(m_store.errorText());
+    m_backfillAtStart = false;
+    m_importPending = false;
+    startWorker();
 }
 
 void HistoryRecorder::sessionStarted(const QString&, const QDateTime& start)
@@ -117,7 +123,28 @@ void HistoryRecorder::sessionBooked(HistorySession session)
     m_volume.stop();
     session.ended = m_ending;
     m_ending = SessionEnd::Offline;
-    if (ensureOpen() && roomFor(8 * 1024) && !m_store.add(session))
+    if (m_worker) {
+        if (m_worker->take(session))
+            return;
+        workerFinished();
+    }
+    if (!ensureOpen())
+        return;
+    if (m_importPending) {
+        // The first open of this run: an empty history is filled from the log first (without
+        // this session, which the log holds beyond the part taken over), and a filling that
+        // was cut short goes on.
+        m_importPending = false;
+        if (m_store.backfill() || (m_logSize > 0 && m_store.isEmpty().value_or(false))) {
+            startWorker();
+            if (m_worker->take(session))
+                return;
+            workerFinished();
+            if (!ensureOpen())
+                return;
+        }
+    }
+    if (roomFor(8 * 1024) && !m_store.add(session))
         problem(m_store.errorText());
 }
 

@@ -161,7 +161,7 @@ bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath
             }
             same->sessions += sum.sessions;
             same->seconds += sum.seconds;
-            same->cost = SumAsWritten(same->cost + sum.cost);
+            same->cost = WrittenFigure(same->cost + sum.cost);
             same->costedSessions += sum.costedSessions;
             same->received += sum.received;
             same->sent += sum.sent;

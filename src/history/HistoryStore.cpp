@@ -107,8 +107,10 @@ const QStringList& migrationStep(int from)
 
 QString IsoLocalText(const QDateTime& time)
 {
-    // Written for every session of a filling from the log: by hand, not through a format.
-    const QDateTime local = time.toLocalTime();
+    // Written for every session of a filling from the log: by hand, not through a format. A
+    // time that carries its offset already (the log's, see LogSessionReader; UTC where the
+    // zone is UTC) is not looked up in the zone again.
+    const QDateTime local = time.timeSpec() == Qt::LocalTime ? time.toLocalTime() : time;
     const QDate date = local.date();
     const QTime clock = local.time();
     const int offset = local.offsetFromUtc();
@@ -142,18 +144,6 @@ double WrittenFigure(double value)
     if (!std::isfinite(value))
         return 0;
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-    double result = 0;
-    std::from_chars(text, written.ptr, result);
-    return result;
-}
-
-double SumAsWritten(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    char text[40];
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
     double result = 0;
@@ -541,7 +531,7 @@ std::optional<QList<HistoryStore::Sum>> HistoryStore::sums(const Filter& filter,
         sum.bucket = query.value(1).toString();
         sum.sessions = query.value(2).toLongLong();
         sum.seconds = query.value(3).toLongLong();
-        sum.cost = SumAsWritten(query.value(4).toDouble());
+        sum.cost = WrittenFigure(query.value(4).toDouble());
         sum.costedSessions = query.value(5).toLongLong();
         sum.received = quint64(query.value(6).toLongLong());
         sum.sent = quint64(query.value(7).toLongLong());

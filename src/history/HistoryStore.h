@@ -109,11 +109,10 @@ private:
     std::optional<QSqlQuery> m_insert; // prepared once per connection
 };
 
-// "2026-03-05T14:07:09+01:00": local time with its offset from UTC.
+// "2026-03-05T14:07:09+01:00": local time with its offset from UTC. A time with a fixed offset
+// (or in UTC) is taken for local time with that offset, as the log's reader makes them.
 QString IsoLocalText(const QDateTime& time);
 
 // The amount as the data file writes a figure: at most fifteen significant digits, so that a
 // price computed as 0.065000000000000002 is 0.065.
 double WrittenFigure(double value);
-// A sum of such amounts as a user adds them: to fifteen significant digits.
-double SumAsWritten(double value);

@@ -51,4 +51,5 @@ void TickTimer::Tick_Timer()
     SetOperationCode(9040);
     MonitorTick(m_ctx);
     SetOperationCode(9099);
+    emit ticked();
 }

@@ -18,6 +18,10 @@ public:
     // One tick, as the timer runs it.
     void Tick_Timer();
 
+signals:
+    // After a tick's monitor step: work that may wait until the program shows and ticks.
+    void ticked();
+
 private:
     Context& m_ctx;
     QTimer m_timer;

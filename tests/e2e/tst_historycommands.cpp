@@ -3,12 +3,15 @@
 #include "RunningProgram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +60,43 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Years of sessions: fifty a day of one minute, from 08:00 on.
+QByteArray longLog(int count)
+{
+    QByteArray log;
+    log.reserve(qsizetype(count) * 110);
+    QDate day(2016, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i % 50 == 0)
+            day = day.addDays(1);
+        const QTime start = QTime(8, 0).addSecs((i % 50) * 600);
+        const QByteArray date = day.toString("dd.MM.yyyy").toLatin1();
+        log += date + ' ' + start.toString("HH:mm:ss").toLatin1() + " Start 'Mobil'\r\n";
+        log += date + ' ' + start.addSecs(60).toString("HH:mm:ss").toLatin1() +
+               " 'Mobil' Ende - Dauer: 0:01:00 - Gesamt: 0:01:00\r\n";
+    }
+    return log;
+}
+
+// How many sessions the history holds, and how many distinct starts among them.
+QPair<qint64, qint64> countsOf(const QString& path)
+{
+    QPair<qint64, qint64> counts{-1, -1};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "counts");
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("SELECT count(*), count(DISTINCT start_utc) FROM sessions") &&
+                query.next())
+                counts = {query.value(0).toLongLong(), query.value(1).toLongLong()};
+        }
+    }
+    QSqlDatabase::removeDatabase("counts");
+    return counts;
+}
+
 } // namespace
 
 class TestHistoryCommands : public QObject {
@@ -67,6 +107,8 @@ private slots:
     void badOptionsEndWithTwo();
     void reportWithoutHistoryCreatesNothing();
     void reportThatCannotBeWritten();
+    void fillingCutShortGoesOn_data();
+    void fillingCutShortGoesOn();
 };
 
 void TestHistoryCommands::reportsBesideTheRunningProgram()
@@ -190,6 +232,67 @@ void TestHistoryCommands::reportThatCannotBeWritten()
         QVERIFY2(outcome.err.contains("Der Bericht konnte nicht ausgegeben werden"),
                  qPrintable(outcome.err));
     }
+}
+
+void TestHistoryCommands::fillingCutShortGoesOn_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+// A first start with a log of years: the history fills behind the running program. Ended
+// while it fills, by the desktop or by force, the next start goes on where it was; every
+// session of the log is there once, with the one booked meanwhile, and reports asked
+// meanwhile say that the history is being filled.
+void TestHistoryCommands::fillingCutShortGoesOn()
+{
+    QFETCH(int, signal);
+    constexpr int Sessions = 300000;
+    QTemporaryDir dir;
+    const QString state = dir.path() + "/state";
+    const QString history = dir.path() + "/Verlauf.sqlite";
+    const QString marker = history + "-fuellen";
+    writeState(dir.path() + "/Application.log", longLog(Sessions));
+    {
+        RunningProgram program;
+        program.start(dir.path(), "file:" + state);
+        QVERIFY(program.process.waitForStarted());
+        // The first transaction is in: then the program is ended.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && countsOf(history).first > 0, 20000);
+        if (signal == SIGTERM) {
+            QElapsedTimer ending;
+            ending.start();
+            QVERIFY(program.terminate());
+            QVERIFY2(ending.elapsed() < 3000, qPrintable(QString::number(ending.elapsed())));
+        } else {
+            ::kill(pid_t(program.process.processId()), SIGKILL);
+            QVERIFY(program.process.waitForFinished(10000));
+        }
+    }
+    QVERIFY2(QFile::exists(marker), "the filling was over before the program was ended");
+    const QPair<qint64, qint64> part = countsOf(history);
+    QVERIFY2(part.first > 0 && part.first < Sessions, qPrintable(QString::number(part.first)));
+    QCOMPARE(part.second, part.first);
+    const Outcome report = runCommand(dir.path(), {"--bericht"});
+    QCOMPARE(report.exitCode, 0);
+    QVERIFY2(report.out.contains("Der Verlauf wird gerade aus Application.log gefüllt"),
+             qPrintable(report.out));
+    QVERIFY(runCommand(dir.path(), {"--bericht", "--format", "csv"})
+                .err.contains("Der Verlauf wird gerade aus Application.log gefüllt"));
+
+    RunningProgram again;
+    again.start(dir.path(), "file:" + state);
+    QVERIFY(again.process.waitForStarted());
+    writeState(state, "Mobil\n");
+    QTRY_VERIFY_WITH_TIMEOUT(again.log().count("Start 'Mobil'") == Sessions + 1, 10000);
+    QTest::qWait(1200);
+    writeState(state, "");
+    QTRY_VERIFY_WITH_TIMEOUT(again.log().count("Ende - Dauer") == Sessions + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(marker), 60000);
+    QVERIFY(again.terminate());
+    QCOMPARE(countsOf(history), (QPair<qint64, qint64>{Sessions + 1, Sessions + 1}));
+    QVERIFY(!runCommand(dir.path(), {"--bericht"}).out.contains("gefüllt"));
 }
 
 QTEST_MAIN(TestHistoryCommands)

@@ -4,8 +4,10 @@
 
 #include "accounting/ConnectionLog.h"
 #include "history/HistoryRecorder.h"
+#include "history/HistoryRoom.h"
 #include "history/HistoryStore.h"
 #include "history/LogBackfill.h"
+#include "history/LogBackfillWorker.h"
 #include "history/ReportCommand.h"
 #include "history/ReportOptions.h"
 #include "history/VolumeMeter.h"
@@ -38,11 +40,16 @@ struct HistoryFixture {
 
     HistoryFixture() { f.ctx().history = &recorder; }
 
+    // The program's start, its first tick and the filling from the log behind it.
     void start()
     {
         f.start();
         recorder.open(LogFilePath());
+        recorder.startBackfill();
+        waitForFilling();
     }
+
+    void waitForFilling() { QTRY_VERIFY_WITH_TIMEOUT(!recorder.isFilling(), 60000); }
 
     QList<HistorySession> stored()
     {
@@ -52,6 +59,42 @@ struct HistoryFixture {
         return store.sessions({});
     }
 };
+
+// A log of `count` sessions of one minute, fifty a day from 08:00 on (no change of the clocks
+// in between), with a counter line first and a start that never ended at the end.
+QByteArray longLog(int count)
+{
+    QByteArray log = "01.01.2020 07:00:00 Zähler initialisiert für 'Mobil'\r\n";
+    log.reserve(qsizetype(count) * 110);
+    QDate day(2020, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i % 50 == 0)
+            day = day.addDays(1);
+        const QTime start = QTime(8, 0).addSecs((i % 50) * 600);
+        const QByteArray date = day.toString("dd.MM.yyyy").toLatin1();
+        log += date + ' ' + start.toString("HH:mm:ss").toLatin1() + " Start 'Mobil'\r\n";
+        log += date + ' ' + start.addSecs(60).toString("HH:mm:ss").toLatin1() +
+               " 'Mobil' Ende - Dauer: 0:01:00 - Gesamt: 0:01:00\r\n";
+    }
+    log += "02.02.2030 10:00:00 Start 'Mobil'\r\n";
+    return log;
+}
+
+// Every session of the history once: their count and how many distinct starts they have.
+QPair<qint64, qint64> countsOf(const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "counts");
+    db.setDatabaseName(path);
+    QPair<qint64, qint64> counts{-1, -1};
+    if (db.open()) {
+        QSqlQuery query(db);
+        if (query.exec("SELECT count(*), count(DISTINCT start_utc) FROM sessions") && query.next())
+            counts = {query.value(0).toLongLong(), query.value(1).toLongLong()};
+    }
+    db = {};
+    QSqlDatabase::removeDatabase("counts");
+    return counts;
+}
 
 const QByteArray Tariff60 = "[Connections\\Mobil]\r\nFirstStart=01.03.2026 00:00:00\r\n"
                             "TotalLen=0\r\nTotalCosts=0\r\nCostsPerMinute=0,6\r\n"
@@ -80,6 +123,8 @@ private slots:
     void exactCostsFromBookingToReport();
     void historyLeavesTheReserveFree();
     void newerHistoryIsLeftUntouched();
+    void fillingGoesOnAfterAStop();
+    void bookingsDuringTheFilling();
 };
 
 void TestHistoryBooking::initTestCase()
@@ -393,6 +438,8 @@ void TestHistoryBooking::backfillOnlyIntoEmptyHistory()
     // A second start does not import the same sessions again.
     HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, h.space, {});
     again.open(LogFilePath());
+    again.startBackfill();
+    QTRY_VERIFY(!again.isFilling());
     QCOMPARE(h.stored().size(), 1);
     QVERIFY(h.problems.isEmpty());
 }
@@ -440,6 +487,7 @@ void TestHistoryBooking::storeOpenedAtTheFirstBooking()
     h.f.tick(60);
     h.f.goOffline();
     h.f.tick();
+    h.waitForFilling();
     QCOMPARE(h.f.logLines().size(), 4);
     const QList<HistorySession> sessions = h.stored();
     QCOMPARE(sessions.size(), 2);
@@ -533,7 +581,7 @@ void TestHistoryBooking::historyLeavesTheReserveFree()
 {
     HistoryFixture h;
     h.f.writeFile("Tarifwacht.dll", Tariff60);
-    h.space.bytes = HistoryRecorder::ReservedBytes + 10 * 1024;
+    h.space.bytes = HistoryReservedBytes + 10 * 1024;
     h.start();
     const auto session = [&] {
         h.f.tick();
@@ -555,7 +603,7 @@ void TestHistoryBooking::historyLeavesTheReserveFree()
     QCOMPARE(h.stored().size(), 1);
 
     // An existing history does not grow into the reserve either.
-    h.space.bytes = HistoryRecorder::ReservedBytes;
+    h.space.bytes = HistoryReservedBytes;
     session();
     QCOMPARE(h.stored().size(), 1);
     QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("244"));
@@ -600,6 +648,99 @@ void TestHistoryBooking::newerHistoryIsLeftUntouched()
     QVERIFY2(h.problems.first().contains("neueren Programmversion"),
              qPrintable(h.problems.first()));
     QCOMPARE(h.f.stored("Mobil", "TotalLen"), QStringLiteral("122"));
+}
+
+// A filling stopped with the program (after its transaction under way) goes on at the next
+// start where it was, and leaves every session of the log once; reports meanwhile say so.
+void TestHistoryBooking::fillingGoesOnAfterAStop()
+{
+    constexpr int Sessions = 3 * LogBackfillWorker::Batch + 123;
+    HistoryFixture h;
+    h.f.writeFile("Application.log", longLog(Sessions));
+    const QString path = h.f.path("Verlauf.sqlite");
+    h.f.start();
+    {
+        HistoryRecorder first(path, h.f.connection, h.counters, h.space, {});
+        first.open(LogFilePath());
+        first.startBackfill();
+        QVERIFY(first.isFilling());
+    } // the program ends at once
+    HistoryStore store;
+    QVERIFY(store.open(path, HistoryStore::Mode::ReadOnly));
+    const std::optional<HistoryStore::Backfill> filling = store.backfill();
+    QVERIFY(filling);
+    QVERIFY(filling->done < filling->end);
+    QVERIFY(QFile::exists(LogBackfillWorker::markerPath(path)));
+    const QPair<qint64, qint64> part = countsOf(path);
+    QVERIFY(part.first < Sessions);
+    QCOMPARE(part.first, part.second);
+    store.close();
+
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    QCOMPARE(
+        RunReport(ParseReportArguments({"--bericht"}).options, h.f.dir.path() + u'/', out, err), 0);
+    std::rewind(out);
+    char text[512] = {};
+    std::fread(text, 1, sizeof text - 1, out);
+    std::fclose(out);
+    std::fclose(err);
+    QVERIFY2(QString::fromUtf8(text).contains("Der Verlauf wird gerade aus Application.log "
+                                              "gefüllt"),
+             text);
+
+    QList<bool> heard;
+    HistoryRecorder second(path, h.f.connection, h.counters, h.space, {},
+                           [&heard](bool filling) { heard << filling; });
+    second.open(LogFilePath());
+    second.startBackfill();
+    QTRY_VERIFY_WITH_TIMEOUT(!second.isFilling(), 60000);
+    QCOMPARE(heard, (QList<bool>{true, false}));
+    QCOMPARE(countsOf(path), (QPair<qint64, qint64>{Sessions, Sessions}));
+    QVERIFY(!QFile::exists(LogBackfillWorker::markerPath(path)));
+    QVERIFY(store.open(path, HistoryStore::Mode::ReadOnly));
+    QVERIFY(!store.backfill());
+}
+
+// Sessions booked while the log is taken over land once, beside the log's sessions, and
+// those the log holds beyond its part (this run's own) are not taken over again.
+void TestHistoryBooking::bookingsDuringTheFilling()
+{
+    constexpr int Sessions = 2 * LogBackfillWorker::Batch;
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60);
+    h.f.writeFile("Application.log", longLog(Sessions));
+    {
+        // An empty history: filled at the first booking, which waits for the filling.
+        HistoryStore store;
+        QVERIFY(store.open(h.f.path("Verlauf.sqlite"), HistoryStore::Mode::ReadWrite));
+    }
+    h.start();
+    QVERIFY(!h.recorder.isFilling());
+    for (int session = 0; session < 3; ++session) {
+        h.f.tick();
+        h.f.goOnline("Mobil");
+        h.f.tick();
+        h.f.tick(60);
+        h.f.goOffline();
+        h.f.tick();
+        if (session == 0)
+            QVERIFY(h.recorder.isFilling());
+    }
+    h.waitForFilling();
+    QCOMPARE(countsOf(h.f.path("Verlauf.sqlite")),
+             (QPair<qint64, qint64>{Sessions + 3, Sessions + 3}));
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.last().seconds, 61);
+    QVERIFY(sessions.last().cost);
+    QVERIFY(!sessions.last().imported);
+    QVERIFY(h.problems.isEmpty());
+
+    // A later start takes nothing over again.
+    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, h.space, {});
+    again.open(LogFilePath());
+    again.startBackfill();
+    QVERIFY(!again.isFilling());
 }
 
 QTEST_MAIN(TestHistoryBooking)
