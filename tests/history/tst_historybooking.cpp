@@ -682,8 +682,9 @@ void TestHistoryBooking::fillingGoesOnAfterAStop()
         RunReport(ParseReportArguments({"--bericht"}).options, h.f.dir.path() + u'/', out, err), 0);
     std::rewind(out);
     char text[512] = {};
-    std::fread(text, 1, sizeof text - 1, out);
+    const size_t read = std::fread(text, 1, sizeof text - 1, out);
     std::fclose(out);
+    QVERIFY(read > 0);
     std::fclose(err);
     QVERIFY2(QString::fromUtf8(text).contains("Der Verlauf wird gerade aus Application.log "
                                               "gefüllt"),
