@@ -19,14 +19,14 @@ void ShowConnectionFigures(Context& ctx)
     LoadConnectionSettings(ctx);
     MainView& view = ctx.view;
 
-    view.setReport(1, ReadConnectionValue(ctx, "LastStart", "", sel));
+    view.setReport(ReportSlot::LastStart, ReadConnectionValue(ctx, "LastStart", "", sel));
     const double lastLen = PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel));
-    view.setReport(2, FormatDuration(lastLen, DurationForm::Short));
-    view.setReport(5, FormatMoney(SessionCost(ctx.state.tariff, lastLen)));
-    view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", sel));
+    view.setReport(ReportSlot::Duration, FormatDuration(lastLen, DurationForm::Short));
+    view.setReport(ReportSlot::Costs, FormatMoney(SessionCost(ctx.state.tariff, lastLen)));
+    view.setReport(ReportSlot::PeriodStart, ReadConnectionValue(ctx, "FirstStart", "", sel));
     const double totalLen = PlainNumber(ReadConnectionValue(ctx, "TotalLen", "0", sel));
-    view.setReport(4, FormatDuration(totalLen, DurationForm::Short));
-    view.setReport(6, FormatMoney(ctx.state.PeriodCosts));
+    view.setReport(ReportSlot::PeriodDuration, FormatDuration(totalLen, DurationForm::Short));
+    view.setReport(ReportSlot::PeriodCosts, FormatMoney(ctx.state.PeriodCosts));
     ctx.state.AlarmSeconds = PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "0", sel));
 
     const double autoPing = PlainNumber(ReadConnectionValue(ctx, "AutoPing", "0", sel));

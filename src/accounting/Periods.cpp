@@ -35,7 +35,7 @@ void StartPeriod(Context& ctx, const QString& connection)
     period.connection = connection;
     period.value = nowText(ctx);
     RecordEvent(ctx, std::move(period));
-    ctx.view.setReport(3, nowText(ctx));
+    ctx.view.setReport(ReportSlot::PeriodStart, nowText(ctx));
     ctx.state.SessionStart = ctx.platform.clock.now();
     ctx.state.PeriodSeconds = 0;
     ctx.state.StateShown = false;

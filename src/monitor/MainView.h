@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounting/ReportSlot.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +12,8 @@ class MainView {
 public:
     virtual ~MainView() = default;
 
-    // Report(0) is the status word, Report(1..6) the figures.
-    virtual void setReport(int index, const QString& text) = 0;
-    virtual QString report(int index) const = 0;
+    virtual void setReport(ReportSlot slot, const QString& text) = 0;
+    virtual QString report(ReportSlot slot) const = 0;
     virtual void setStatePicture(bool online) = 0; // DlgIcon
     virtual void setWindowStateIcon(bool online) = 0;
     virtual void setFiguresHighlighted(bool online) = 0;

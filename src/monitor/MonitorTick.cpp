@@ -55,7 +55,7 @@ void startSession(Context& ctx)
     } else {
         state.PeriodSeconds = PlainNumber(ReadConnectionValue(ctx, "TotalLen", "", ""));
         if (known)
-            view.setReport(3, ReadConnectionValue(ctx, "FirstStart", "", ""));
+            view.setReport(ReportSlot::PeriodStart, ReadConnectionValue(ctx, "FirstStart", "", ""));
         state.AlarmSeconds = PlainNumber(ReadConnectionValue(ctx, "WakeUpTime", "", ""));
     }
     if (!known) {
@@ -76,7 +76,7 @@ void startSession(Context& ctx)
     const QString startText = NowText(state.SessionStart);
     NoteSessionStarted(ctx);
     AppendLogLine(startText + QStringLiteral(" Start '") + state.CurrentConnection + u'\'');
-    view.setReport(1, startText);
+    view.setReport(ReportSlot::LastStart, startText);
     WriteConnectionValue(ctx, "LastStart", startText, "");
 }
 
@@ -109,18 +109,18 @@ bool onlineTick(Context& ctx)
     view.setWindowStateIcon(true);
 
     SetOperationCode(2390);
-    view.setReport(2, sessionText);
+    view.setReport(ReportSlot::Duration, sessionText);
     SetOperationCode(2391);
     const double sessionCost = SessionCost(state.tariff, state.SessionSeconds);
-    view.setReport(5, state.SessionCostText(sessionCost));
+    view.setReport(ReportSlot::Costs, state.SessionCostText(sessionCost));
     SetOperationCode(2392);
-    view.setReport(4, totalText);
+    view.setReport(ReportSlot::PeriodDuration, totalText);
     SetOperationCode(2393);
-    view.setReport(6, state.TotalCostText(state.PeriodCosts + sessionCost));
+    view.setReport(ReportSlot::PeriodCosts, state.TotalCostText(state.PeriodCosts + sessionCost));
     SetOperationCode(2394);
     view.setStatePicture(true);
     SetOperationCode(2400);
-    view.setReport(0, state.BlinkPhase ? QStringLiteral("Online") : QString());
+    view.setReport(ReportSlot::Status, state.BlinkPhase ? QStringLiteral("Online") : QString());
     SetOperationCode(2450);
     // Only starts the keep-alive; a trigger while the last one is under way starts none.
     if (now.time().second() == 0 && view.autoPingChecked())
@@ -140,15 +140,18 @@ void offlineTick(Context& ctx)
         CloseSession(ctx);
         // The figures show what was booked, to the second and the cent, not the last second
         // the online ticks saw.
-        view.setReport(2, FormatDuration(state.SessionSeconds, DurationForm::Short));
-        view.setReport(5, FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
-        view.setReport(4, FormatDuration(state.PeriodSeconds, DurationForm::Short));
-        view.setReport(6, FormatMoney(state.PeriodCosts));
+        view.setReport(ReportSlot::Duration,
+                       FormatDuration(state.SessionSeconds, DurationForm::Short));
+        view.setReport(ReportSlot::Costs,
+                       FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
+        view.setReport(ReportSlot::PeriodDuration,
+                       FormatDuration(state.PeriodSeconds, DurationForm::Short));
+        view.setReport(ReportSlot::PeriodCosts, FormatMoney(state.PeriodCosts));
     }
     if (changed || !state.StateShown) {
         TrayModify(ctx.platform.tray, StatePicture(false), Title + QStringLiteral(": Offline."));
         view.setWindowStateIcon(false);
-        view.setReport(0, QStringLiteral("Offline"));
+        view.setReport(ReportSlot::Status, QStringLiteral("Offline"));
         view.setStatePicture(false);
         if (state.FirstTickDone)
             PlaySound(ctx, state.DisconnectSoundFile);

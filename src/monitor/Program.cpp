@@ -83,7 +83,7 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
     AutostartInit(m_ctx);
 
     m_trayHook =
-        TrayHook(platform.tray, this, [this](int message) { TrayWindowProc(m_ctx, message); });
+        TrayHook(platform.tray, this, [this](TrayMouse mouse) { TrayWindowProc(m_ctx, mouse); });
     m_trayChangeHook = connect(&platform.tray, &Tray::trayChanged, this,
                                [this](bool inTray) { TrayChanged(m_ctx, inTray); });
     TrayAdd(platform.tray, ProgramIcon(), title);

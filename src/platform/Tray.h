@@ -4,9 +4,19 @@
 #include <QObject>
 #include <QString>
 
-// One icon in the desktop's notification area. Clicks arrive as the mouse messages the
-// program was written for: 513 left button down, 515 left double click, 516 right button
-// down, 518 right double click.
+// What the mouse did on the tray icon. The values are the mouse messages the program was
+// written for; a backend reports the ones its desktop knows.
+enum class TrayMouse : int {
+    Move = 512,
+    LeftDown = 513,
+    LeftUp = 514,
+    LeftDoubleClick = 515,
+    RightDown = 516,
+    RightUp = 517,
+    RightDoubleClick = 518,
+};
+
+// One icon in the desktop's notification area.
 class Tray : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +31,7 @@ public:
     virtual bool inTray() const = 0;
 
 signals:
-    void mouseMessage(int message);
+    void mouseMessage(TrayMouse message);
     // The desktop's tray came or went while the icon was added.
     void trayChanged(bool inTray);
 };

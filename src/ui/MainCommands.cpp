@@ -38,45 +38,43 @@ bool askQuit(Context& ctx)
 
 } // namespace
 
-void Command1_Click(Context& ctx, int index, const MainActions& actions)
+void Command1_Click(Context& ctx, MainCommand command, const MainActions& actions)
 {
-    switch (index) {
-    case 0:
+    switch (command) {
+    case MainCommand::Hide:
         PutWindowAway(ctx);
         break;
-    case 1:
+    case MainCommand::Quit:
         if (askQuit(ctx))
             run(actions.unload);
         break;
-    case 2:
+    case MainCommand::Info:
         run(actions.showInfo);
         break;
-    case 3:
+    case MainCommand::Help:
         run(actions.showHelp);
         break;
-    case 4:
+    case MainCommand::NewPeriod:
         if (BtnAllowed(ctx))
             AskNewPeriod(ctx);
         break;
-    case 5:
+    case MainCommand::Alarm:
         AskAlarmMinutes(ctx);
         break;
-    case 6:
+    case MainCommand::Tariff:
         if (BtnAllowed(ctx))
             run(actions.openTariffDialog);
         break;
-    case 7:
+    case MainCommand::DeleteLog:
         if (BtnAllowed(ctx))
             DeleteConnectionRecord(ctx);
         break;
-    case 8:
+    case MainCommand::ShowLog:
         ShowLog(ctx);
         break;
-    case 9:
+    case MainCommand::HangUp:
         if (HangUp(ctx.platform.connection))
             NoteSessionEnding(ctx, SessionEnd::HangUp);
-        break;
-    default:
         break;
     }
 }
@@ -106,16 +104,18 @@ void RestoreMainWindow(Context& ctx)
         ctx.view.showWindow();
 }
 
-void TrayWindowProc(Context& ctx, int mouseMessage)
+void TrayWindowProc(Context& ctx, TrayMouse mouse)
 {
-    switch (mouseMessage) {
-    case 513:
-    case 515:
-    case 516:
-    case 518:
+    switch (mouse) {
+    case TrayMouse::LeftDown:
+    case TrayMouse::LeftDoubleClick:
+    case TrayMouse::RightDown:
+    case TrayMouse::RightDoubleClick:
         RestoreMainWindow(ctx);
         break;
-    default:
+    case TrayMouse::Move:
+    case TrayMouse::LeftUp:
+    case TrayMouse::RightUp:
         break;
     }
 }

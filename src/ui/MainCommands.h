@@ -1,10 +1,12 @@
 #pragma once
 
 #include "monitor/CommandGuard.h"
+#include "ui/MainCommand.h"
 
 #include <functional>
 
 struct Context;
+enum class TrayMouse : int;
 
 // What the commands of the main window need that lies outside the monitor and the accounting:
 // ending the program, the about dialog, the help, the tariff dialog and the maker's web site
@@ -17,8 +19,8 @@ struct MainActions {
     std::function<void()> openMakerSite;
 };
 
-// The buttons of the main window, by their index 0 to 9.
-void Command1_Click(Context& ctx, int index, const MainActions& actions);
+// A button of the main window was clicked.
+void Command1_Click(Context& ctx, MainCommand command, const MainActions& actions);
 
 // "&Ausblenden" and the close box: hides the window into the tray icon, or minimizes it
 // where no tray shows the icon, so that the program never becomes unreachable.
@@ -31,6 +33,5 @@ void TrayChanged(Context& ctx, bool inTray);
 // The tray icon's click: brings the main window back, unless the tariff dialog is open.
 void RestoreMainWindow(Context& ctx);
 
-// A mouse message from the tray icon (513 left down, 515 left double click, 516 right down,
-// 518 right double click).
-void TrayWindowProc(Context& ctx, int mouseMessage);
+// The mouse on the tray icon: a press or a double click brings the window back.
+void TrayWindowProc(Context& ctx, TrayMouse mouse);

@@ -10,7 +10,7 @@ MainController::MainController(Main& window, Context& ctx, MainActions actions, 
     : QObject(parent), m_ctx(ctx), m_actions(std::move(actions))
 {
     connect(&window, &Main::commandClicked, this,
-            [this](int index) { Command1_Click(m_ctx, index, m_actions); });
+            [this](MainCommand command) { Command1_Click(m_ctx, command, m_actions); });
     connect(&window, &Main::conListClicked, this, [this] { ShowConnectionFigures(m_ctx); });
     connect(&window, &Main::autoPingClicked, this, [this] { AutoPingChk_Click(m_ctx); });
     connect(&window, &Main::soundClicked, this, [this] { SoundChk_Click(m_ctx); });

@@ -26,13 +26,13 @@ static void initResources()
 namespace {
 
 struct ButtonSpec {
-    int index;
+    MainCommand command;
     const char* caption;
     QRect geometry;
 };
 
 struct FigureSpec {
-    int index;
+    ReportSlot slot;
     int top;
     const char* caption;
     bool period; // the period's figures stand out in blue
@@ -88,26 +88,28 @@ Main::Main(QWidget* parent)
     greenSquare.fill(QColor(0, 192, 0));
     DlgIcon->setPixmap(greenSquare);
 
-    Report[0] = MakeLabel(Frame1, QStringLiteral("Report(0)"), QStringLiteral("online"),
-                          Twips(2580, 390, 555, 345));
-    Report[0]->setFont(normal);
+    QLabel* status = MakeLabel(Frame1, QStringLiteral("Report(0)"), QStringLiteral("online"),
+                               Twips(2580, 390, 555, 345));
+    status->setFont(normal);
+    Report[static_cast<std::size_t>(ReportSlot::Status)] = status;
 
     const ButtonSpec statusButtons[] = {
-        {9, "&Auflegen", Twips(3540, 360, 1515, 315)},
-        {6, "&Tarif", Twips(5160, 360, 1215, 315)},
-        {4, "&Neue Periode", Twips(5160, 840, 1215, 315)},
-        {7, "&Protokoll löschen", Twips(5160, 1200, 1215, 315)},
-        {8, "Protokoll &zeigen", Twips(5160, 1560, 1215, 315)},
+        {MainCommand::HangUp, "&Auflegen", Twips(3540, 360, 1515, 315)},
+        {MainCommand::Tariff, "&Tarif", Twips(5160, 360, 1215, 315)},
+        {MainCommand::NewPeriod, "&Neue Periode", Twips(5160, 840, 1215, 315)},
+        {MainCommand::DeleteLog, "&Protokoll löschen", Twips(5160, 1200, 1215, 315)},
+        {MainCommand::ShowLog, "Protokoll &zeigen", Twips(5160, 1560, 1215, 315)},
     };
     auto makeButton = [this](QWidget* parent, const ButtonSpec& spec, const QFont& font) {
         auto* button = new QPushButton(QString::fromUtf8(spec.caption), parent);
-        button->setObjectName(QStringLiteral("Command1(%1)").arg(spec.index));
+        const int index = static_cast<int>(spec.command);
+        button->setObjectName(QStringLiteral("Command1(%1)").arg(index));
         button->setGeometry(spec.geometry);
         button->setFont(font);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
-                [this, index = spec.index] { emit commandClicked(index); });
-        Command1[spec.index] = button;
+                [this, command = spec.command] { emit commandClicked(command); });
+        Command1[static_cast<std::size_t>(index)] = button;
     };
     auto makeCheckBox = [](QWidget* parent, const QString& name, const QString& caption,
                            QRect geometry, const QFont& font) {
@@ -125,7 +127,7 @@ Main::Main(QWidget* parent)
     AutoPingChk =
         makeCheckBox(Frame1, QStringLiteral("AutoPingChk"), QStringLiteral("&Verb. erhalten"),
                      Twips(5160, 2400, 1215, 315), small);
-    makeButton(Frame1, {5, "&Wecker", Twips(5160, 2760, 1215, 315)}, small);
+    makeButton(Frame1, {MainCommand::Alarm, "&Wecker", Twips(5160, 2760, 1215, 315)}, small);
     connect(SoundChk, &QCheckBox::clicked, this, [this] {
         // A click leaves the greyed state for good: the next clicks only tick and clear.
         SoundChk->setTristate(false);
@@ -134,18 +136,19 @@ Main::Main(QWidget* parent)
     connect(AutoPingChk, &QCheckBox::clicked, this, &Main::autoPingClicked);
 
     const FigureSpec figures[] = {
-        {1, 840, "Letzte Verbindung am", false},
-        {2, 1200, "Dauer", false},
-        {5, 1560, "Kosten", false},
-        {3, 2040, "Periode begonnen am", true},
-        {4, 2400, "Gesamtdauer", true},
-        {6, 2760, "Gesamtkosten", true},
+        {ReportSlot::LastStart, 840, "Letzte Verbindung am", false},
+        {ReportSlot::Duration, 1200, "Dauer", false},
+        {ReportSlot::Costs, 1560, "Kosten", false},
+        {ReportSlot::PeriodStart, 2040, "Periode begonnen am", true},
+        {ReportSlot::PeriodDuration, 2400, "Gesamtdauer", true},
+        {ReportSlot::PeriodCosts, 2760, "Gesamtkosten", true},
     };
     for (const FigureSpec& figure : figures) {
+        const int index = static_cast<int>(figure.slot);
         QLabel* caption =
-            MakeLabel(Frame1, QStringLiteral("Label1(%1)").arg(figure.index),
+            MakeLabel(Frame1, QStringLiteral("Label1(%1)").arg(index),
                       QString::fromUtf8(figure.caption), Twips(180, figure.top, 1995, 315));
-        QLabel* value = MakeLabel(Frame1, QStringLiteral("Report(%1)").arg(figure.index),
+        QLabel* value = MakeLabel(Frame1, QStringLiteral("Report(%1)").arg(index),
                                   QStringLiteral("( --- )"), Twips(2220, figure.top, 2835, 315));
         if (figure.period) {
             for (QLabel* label : {caption, value}) {
@@ -154,8 +157,8 @@ Main::Main(QWidget* parent)
                 label->setPalette(palette);
             }
         }
-        Label1[figure.index] = caption;
-        Report[figure.index] = value;
+        Label1[static_cast<std::size_t>(index)] = caption;
+        Report[static_cast<std::size_t>(index)] = value;
     }
 
     // The frame's controls fill it from top to bottom and would cover its caption but for a
@@ -173,33 +176,35 @@ Main::Main(QWidget* parent)
     Image1->installEventFilter(this);
 
     const ButtonSpec controlButtons[] = {
-        {3, "&Hilfe", Twips(2100, 60, 900, 375)},
-        {2, "&Info", Twips(3060, 60, 900, 375)},
-        {1, "&Ende", Twips(4020, 60, 900, 375)},
+        {MainCommand::Help, "&Hilfe", Twips(2100, 60, 900, 375)},
+        {MainCommand::Info, "&Info", Twips(3060, 60, 900, 375)},
+        {MainCommand::Quit, "&Ende", Twips(4020, 60, 900, 375)},
     };
     for (const ButtonSpec& spec : controlButtons)
         makeButton(Frame6, spec, normal);
     AutoStartChk = makeCheckBox(Frame6, QStringLiteral("AutoStartChk"),
                                 QStringLiteral("&AutoStart"), Twips(4980, 60, 1215, 375), normal);
     connect(AutoStartChk, &QCheckBox::clicked, this, &Main::autoStartClicked);
-    makeButton(Frame6, {0, "&Ausblenden", Twips(7140, 60, 1455, 375)}, FormFont(8.25, true));
+    makeButton(Frame6, {MainCommand::Hide, "&Ausblenden", Twips(7140, 60, 1455, 375)},
+               FormFont(8.25, true));
 
     setFiguresHighlighted(false);
     for (std::size_t i = 0; i < Report.size(); ++i)
         m_reports[i] = Report[i]->text();
 }
 
-void Main::setReport(int index, const QString& text)
+void Main::setReport(ReportSlot slot, const QString& text)
 {
+    const auto index = static_cast<std::size_t>(slot);
     m_reports.at(index) = text;
     // The tick writes three figures every second; a hidden window takes them when shown.
     if (isVisible())
         Report.at(index)->setText(text);
 }
 
-QString Main::report(int index) const
+QString Main::report(ReportSlot slot) const
 {
-    return m_reports.at(index);
+    return m_reports.at(static_cast<std::size_t>(slot));
 }
 
 void Main::completeForShowing()
@@ -450,7 +455,7 @@ void Main::closeEvent(QCloseEvent* event)
 {
     // The close box is "&Ausblenden": monitoring goes on in the tray.
     event->ignore();
-    emit commandClicked(0);
+    emit commandClicked(MainCommand::Hide);
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/MainView.h"
+#include "ui/MainCommand.h"
 
 #include <QCursor>
 #include <QStringList>
@@ -22,8 +23,8 @@ class Main : public QWidget, public MainView {
 public:
     explicit Main(QWidget* parent = nullptr);
 
-    void setReport(int index, const QString& text) override;
-    QString report(int index) const override;
+    void setReport(ReportSlot slot, const QString& text) override;
+    QString report(ReportSlot slot) const override;
     void setStatePicture(bool online) override;
     void setWindowStateIcon(bool online) override;
     void setFiguresHighlighted(bool online) override;
@@ -60,7 +61,7 @@ public:
     QCheckBox* autoStartCheckBox() const { return AutoStartChk; }
 
 signals:
-    void commandClicked(int index);
+    void commandClicked(MainCommand command);
     void conListClicked();
     void autoPingClicked();
     void soundClicked();
@@ -85,10 +86,12 @@ private:
     QGroupBox* Frame1 = nullptr;
     QComboBox* ConList = nullptr;
     QLabel* DlgIcon = nullptr;
-    std::array<QLabel*, 7> Report{};
-    std::array<QString, 7> m_reports; // what the figures say, shown or not
-    std::array<QLabel*, 7> Label1{};  // index 0 is not used
-    std::array<QPushButton*, 10> Command1{};
+    // Indexed by ReportSlot.
+    std::array<QLabel*, ReportSlotCount> Report{};
+    std::array<QString, ReportSlotCount> m_reports; // what the figures say, shown or not
+    std::array<QLabel*, ReportSlotCount> Label1{};  // the status word has no caption
+    // Indexed by MainCommand.
+    std::array<QPushButton*, MainCommandCount> Command1{};
     QCheckBox* SoundChk = nullptr;
     QCheckBox* AutoPingChk = nullptr;
     QGroupBox* Frame6 = nullptr;

@@ -17,7 +17,8 @@ void TrayRemove(Tray& tray)
     tray.remove();
 }
 
-QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver, std::function<void(int)> handler)
+QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver,
+                                 std::function<void(TrayMouse)> handler)
 {
     return QObject::connect(&tray, &Tray::mouseMessage, receiver, std::move(handler));
 }

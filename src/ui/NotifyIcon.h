@@ -7,6 +7,7 @@
 #include <functional>
 
 class Tray;
+enum class TrayMouse : int;
 
 // The program's notification-area icon. Tips are cut to the 63 characters the area shows.
 void TrayAdd(Tray& tray, const QIcon& icon, const QString& tip);
@@ -14,7 +15,8 @@ void TrayModify(Tray& tray, const QIcon& icon, const QString& tip);
 void TrayRemove(Tray& tray);
 
 // Hands the icon's mouse messages to handler until TrayUnhook.
-QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver, std::function<void(int)> handler);
+QMetaObject::Connection TrayHook(Tray& tray, QObject* receiver,
+                                 std::function<void(TrayMouse)> handler);
 void TrayUnhook(QMetaObject::Connection& hook);
 
 constexpr int TrayTipLength = 63;

@@ -243,7 +243,7 @@ void TestRecords::damagedValuesNeverStoredAsInfinity()
                                   "SecondsPerUnit=1e40\r\nWakeUpTime=1e300\r\nAutoPing=1e300\r\n"
                                   "LastLen=1e300\r\n");
     f.start();
-    QCOMPARE(f.view.report(2), QStringLiteral("0sec"));
+    QCOMPARE(f.view.report(ReportSlot::Duration), QStringLiteral("0sec"));
     f.goOnline("A");
     f.tick();
     f.tick(5);

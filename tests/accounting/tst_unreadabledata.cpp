@@ -177,7 +177,7 @@ void TestUnreadableData::sessionWhileUnreadable()
                                  QFileDevice::FileModificationTime));
     }
     f.start();
-    QCOMPARE(f.view.report(6), "0,11");
+    QCOMPARE(f.view.report(ReportSlot::PeriodCosts), "0,11");
     const QStringList logBefore = f.logLines();
 
     outage.begin();
@@ -191,8 +191,8 @@ void TestUnreadableData::sessionWhileUnreadable()
     // Nothing started afresh, the figures go on from the last ones read, the reason told once.
     QCOMPARE(f.logLines().size(), logBefore.size() + 2); // the session's start and end
     QVERIFY(!f.logLines().join('\n').contains("Zähler initialisiert"));
-    QCOMPARE(f.view.report(3), "01.02.2026 09:00:00");
-    QCOMPARE(f.view.report(6), "0,31");
+    QCOMPARE(f.view.report(ReportSlot::PeriodStart), "01.02.2026 09:00:00");
+    QCOMPARE(f.view.report(ReportSlot::PeriodCosts), "0,31");
     QCOMPARE(f.dialogs.notices.size(), 1);
     const QString notice = f.dialogs.notices[0].text;
     QVERIFY2(

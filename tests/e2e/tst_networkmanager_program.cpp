@@ -22,7 +22,6 @@ constexpr uint Disconnected = 20;
 constexpr uint ConnectedGlobal = 70;
 constexpr uint Ethernet = 1;
 constexpr uint Modem = 8;
-constexpr int HangUpCommand = 9;
 
 const QString Mobile = QStringLiteral("Mobile Surf");
 const QString Dsl = QStringLiteral("DSL Zuhause");
@@ -143,7 +142,7 @@ void TestNetworkManagerProgram::inProcessProfilesSessionAndHangUp()
     QCOMPARE(f.state().CurrentConnection, Mobile);
 
     f.tick(4);
-    Command1_Click(f.ctx(), HangUpCommand, MainActions{});
+    Command1_Click(f.ctx(), MainCommand::HangUp, MainActions{});
     QVERIFY2(m_mock->error().isEmpty(), qPrintable(m_mock->error()));
     const QStringList active = m_mock->activeConnections();
     QVERIFY(!active.contains(mobile));

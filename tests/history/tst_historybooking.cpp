@@ -220,7 +220,7 @@ void TestHistoryBooking::endings()
         h.f.goOffline();
     } else if (how == u"hang-up" || how == u"failed hang-up") {
         h.f.connection.hangUpResult = how == u"hang-up";
-        Command1_Click(h.f.ctx(), 9, MainActions{});
+        Command1_Click(h.f.ctx(), MainCommand::HangUp, MainActions{});
         h.f.tick();
         h.f.goOffline();
     } else if (how == u"alarm") {

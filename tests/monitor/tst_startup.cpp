@@ -41,7 +41,7 @@ void TestStartup::autostartSwitch()
     QCOMPARE(f.view.shown, !hidden);
     QVERIFY(f.tray.shown);
     if (hidden) {
-        emit f.tray.mouseMessage(513); // the tray brings a hidden window back
+        emit f.tray.mouseMessage(TrayMouse::LeftDown); // the tray brings a hidden window back
         QVERIFY(f.view.shown);
     }
 }
@@ -155,7 +155,7 @@ void TestStartup::shutdownBooksRunningSession()
     QVERIFY(!f.program->tickTimer().isEnabled());
     QVERIFY(!f.tray.shown);
     f.view.hideWindow();
-    emit f.tray.mouseMessage(513); // unhooked: no longer reaches the window
+    emit f.tray.mouseMessage(TrayMouse::LeftDown); // unhooked: no longer reaches the window
     QVERIFY(!f.view.shown);
     QCOMPARE(f.stored("X", "LastLen"), QStringLiteral("42"));
     QCOMPARE(f.logLines().filter(QStringLiteral("Ende - Dauer: 0:00:42")).size(), 1);

@@ -7,7 +7,7 @@
 // The main window as plain data, for tests of the monitor and the accounting.
 class FakeView : public MainView {
 public:
-    QString reports[7];
+    QString reports[ReportSlotCount];
     bool statePictureOnline = false;
     bool windowIconOnline = false;
     int statePictureSets = 0;
@@ -24,8 +24,11 @@ public:
     int bannerLeft = 0;
     int pointerFrame = -1;
 
-    void setReport(int index, const QString& text) override { reports[index] = text; }
-    QString report(int index) const override { return reports[index]; }
+    void setReport(ReportSlot slot, const QString& text) override
+    {
+        reports[static_cast<int>(slot)] = text;
+    }
+    QString report(ReportSlot slot) const override { return reports[static_cast<int>(slot)]; }
     void setStatePicture(bool online) override
     {
         statePictureOnline = online;

@@ -23,7 +23,7 @@ UiFixture::UiFixture(QLocale locale) : m_locale(locale)
     actions.openMakerSite = [this] { actionsRun << QStringLiteral("site"); };
     controller = std::make_unique<MainController>(window, *context, actions);
     QObject::connect(&tray, &Tray::mouseMessage, &window,
-                     [this](int message) { TrayWindowProc(*context, message); });
+                     [this](TrayMouse mouse) { TrayWindowProc(*context, mouse); });
     QObject::connect(&tray, &Tray::trayChanged, &window,
                      [this](bool inTray) { TrayChanged(*context, inTray); });
     // As the running program has it: the icon is in the tray (tests take the tray away).

@@ -214,13 +214,13 @@ void TestCaptions::widestFiguresFit()
     // Values as wide as the figures get: a timestamp, a period of 999 days, a large amount.
     UiFixture f;
     f.window.ensurePolished();
-    f.window.setReport(1, QStringLiteral("28.08.2026 20:58:58"));
-    f.window.setReport(2, QStringLiteral("23h, 58min, 58sec"));
-    f.window.setReport(3, QStringLiteral("28.08.2026 20:58:58"));
-    f.window.setReport(4, QStringLiteral("23976h, 58min, 58sec"));
-    f.window.setReport(5, QStringLiteral("9999,99"));
-    f.window.setReport(6, QStringLiteral("99999,99"));
-    f.window.setReport(0, QStringLiteral("Offline"));
+    f.window.setReport(ReportSlot::LastStart, QStringLiteral("28.08.2026 20:58:58"));
+    f.window.setReport(ReportSlot::Duration, QStringLiteral("23h, 58min, 58sec"));
+    f.window.setReport(ReportSlot::PeriodStart, QStringLiteral("28.08.2026 20:58:58"));
+    f.window.setReport(ReportSlot::PeriodDuration, QStringLiteral("23976h, 58min, 58sec"));
+    f.window.setReport(ReportSlot::Costs, QStringLiteral("9999,99"));
+    f.window.setReport(ReportSlot::PeriodCosts, QStringLiteral("99999,99"));
+    f.window.setReport(ReportSlot::Status, QStringLiteral("Offline"));
     const QStringList problems = misfits(&f.window);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }

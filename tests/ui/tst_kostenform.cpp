@@ -230,8 +230,8 @@ void TestKostenForm::okStoresAndRefreshes()
     QFETCH(QString, costs);
     Setup s;
     UiFixture& f = s.f;
-    QCOMPARE(f.window.report(5), QStringLiteral("0,20"));
-    QCOMPARE(f.window.report(6), QStringLiteral("1,50"));
+    QCOMPARE(f.window.report(ReportSlot::Costs), QStringLiteral("0,20"));
+    QCOMPARE(f.window.report(ReportSlot::PeriodCosts), QStringLiteral("1,50"));
 
     auto form = s.shownForm();
     control<QLineEdit>(*form, "KostenProMinTxb")->setText(perMinute);
@@ -247,8 +247,8 @@ void TestKostenForm::okStoresAndRefreshes()
     QCOMPARE(QStringList({f.stored("Alpha", "CostsPerMinute"), f.stored("Alpha", "SecondsPerUnit"),
                           f.stored("Alpha", "CostsOfConnection")}),
              stored);
-    QCOMPARE(f.window.report(5), costs);
-    QCOMPARE(f.window.report(6), QStringLiteral("1,50"));
+    QCOMPARE(f.window.report(ReportSlot::Costs), costs);
+    QCOMPARE(f.window.report(ReportSlot::PeriodCosts), QStringLiteral("1,50"));
 }
 
 void TestKostenForm::cancelStoresNothing_data()
@@ -438,12 +438,12 @@ void TestKostenForm::trayOnlyBeepsWhileOpen()
     UiFixture& f = s.f;
     f.window.hideWindow();
     auto form = s.shownForm();
-    emit f.tray.mouseMessage(513);
+    emit f.tray.mouseMessage(TrayMouse::LeftDown);
     QCOMPARE(f.dialogs.beeps, 1);
     QVERIFY(!f.window.windowShown());
 
     QTest::mouseClick(control(*form, "Btn(1)"), Qt::LeftButton);
-    emit f.tray.mouseMessage(513);
+    emit f.tray.mouseMessage(TrayMouse::LeftDown);
     QCOMPARE(f.dialogs.beeps, 1);
     QVERIFY(f.window.windowShown());
 }

@@ -405,8 +405,8 @@ void TestMainWindow::settersRaiseNoClicks()
     QVERIFY(!window.autoStartChecked());
     window.setConnectionListEnabled(false);
     QVERIFY(!window.connectionListEnabled());
-    window.setReport(0, "offline");
-    QCOMPARE(window.report(0), QStringLiteral("offline"));
+    window.setReport(ReportSlot::Status, "offline");
+    QCOMPARE(window.report(ReportSlot::Status), QStringLiteral("offline"));
     window.setStatePicture(false);
     window.setWindowStateIcon(true);
 
@@ -606,27 +606,30 @@ void TestMainWindow::selectionShowsThatConnection()
     UiFixture f;
     f.writeDataFile(TwoConnections);
     FillConnectionList(f.ctx());
-    QCOMPARE(f.window.report(1), QStringLiteral("01.03.2026 10:00:00"));
+    QCOMPARE(f.window.report(ReportSlot::LastStart), QStringLiteral("01.03.2026 10:00:00"));
     QVERIFY(!f.window.autoPingChecked());
 
     auto* list = control<QComboBox>(f.window, "ConList");
     QSignalSpy clicks(&f.window, &Main::conListClicked);
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(f.window.report(1), QStringLiteral("02.03.2026 11:00:00"));
-    QCOMPARE(f.window.report(2), FormatDuration(30, DurationForm::Short));
-    QCOMPARE(f.window.report(3), QStringLiteral("15.02.2026 09:00:00"));
-    QCOMPARE(f.window.report(4), FormatDuration(7200, DurationForm::Short));
-    QCOMPARE(f.window.report(5), QStringLiteral("0,15")); // 30 s at 0,2 a minute + 0,05
-    QCOMPARE(f.window.report(6), QStringLiteral("2,25"));
+    QCOMPARE(f.window.report(ReportSlot::LastStart), QStringLiteral("02.03.2026 11:00:00"));
+    QCOMPARE(f.window.report(ReportSlot::Duration), FormatDuration(30, DurationForm::Short));
+    QCOMPARE(f.window.report(ReportSlot::PeriodStart), QStringLiteral("15.02.2026 09:00:00"));
+    QCOMPARE(f.window.report(ReportSlot::PeriodDuration),
+             FormatDuration(7200, DurationForm::Short));
+    QCOMPARE(f.window.report(ReportSlot::Costs),
+             QStringLiteral("0,15")); // 30 s at 0,2 a minute + 0,05
+    QCOMPARE(f.window.report(ReportSlot::PeriodCosts), QStringLiteral("2,25"));
     // "3" has its lowest bit set: ticked, and the tick written back as "1".
     QVERIFY(f.window.autoPingChecked());
     QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("1"));
     QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
 
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(f.window.report(1), QStringLiteral("01.03.2026 10:00:00"));
-    QCOMPARE(f.window.report(5), QStringLiteral("0,20")); // two started minutes at 0,1
+    QCOMPARE(f.window.report(ReportSlot::LastStart), QStringLiteral("01.03.2026 10:00:00"));
+    QCOMPARE(f.window.report(ReportSlot::Costs),
+             QStringLiteral("0,20")); // two started minutes at 0,1
     QVERIFY(!f.window.autoPingChecked());
     QCOMPARE(f.stored("Alpha", "AutoPing"), QStringLiteral("0"));
     QCOMPARE(f.stored("Beta", "AutoPing"), QStringLiteral("1"));
@@ -671,25 +674,25 @@ void TestMainWindow::autoStartBoxWritesTheEntry()
 
 void TestMainWindow::trayClick_data()
 {
-    QTest::addColumn<int>("message");
+    QTest::addColumn<TrayMouse>("message");
     QTest::addColumn<bool>("dialogOpen");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("left down") << 513 << false << true << 0;
-    QTest::newRow("left double") << 515 << false << true << 0;
-    QTest::newRow("right down") << 516 << false << true << 0;
-    QTest::newRow("right double") << 518 << false << true << 0;
-    QTest::newRow("move") << 512 << false << false << 0;
-    QTest::newRow("left up") << 514 << false << false << 0;
-    QTest::newRow("right up") << 517 << false << false << 0;
-    QTest::newRow("left down, dialog open") << 513 << true << false << 1;
-    QTest::newRow("right down, dialog open") << 516 << true << false << 1;
-    QTest::newRow("move, dialog open") << 512 << true << false << 0;
+    QTest::newRow("left down") << TrayMouse::LeftDown << false << true << 0;
+    QTest::newRow("left double") << TrayMouse::LeftDoubleClick << false << true << 0;
+    QTest::newRow("right down") << TrayMouse::RightDown << false << true << 0;
+    QTest::newRow("right double") << TrayMouse::RightDoubleClick << false << true << 0;
+    QTest::newRow("move") << TrayMouse::Move << false << false << 0;
+    QTest::newRow("left up") << TrayMouse::LeftUp << false << false << 0;
+    QTest::newRow("right up") << TrayMouse::RightUp << false << false << 0;
+    QTest::newRow("left down, dialog open") << TrayMouse::LeftDown << true << false << 1;
+    QTest::newRow("right down, dialog open") << TrayMouse::RightDown << true << false << 1;
+    QTest::newRow("move, dialog open") << TrayMouse::Move << true << false << 0;
 }
 
 void TestMainWindow::trayClick()
 {
-    QFETCH(int, message);
+    QFETCH(TrayMouse, message);
     QFETCH(bool, dialogOpen);
     QFETCH(bool, shown);
     QFETCH(int, beeps);
@@ -725,23 +728,26 @@ void TestMainWindow::trayTipIsCut()
 void TestMainWindow::qtTrayClicks_data()
 {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
-    QTest::addColumn<QList<int>>("messages");
-    QTest::newRow("left click") << QSystemTrayIcon::Trigger << QList<int>{513};
-    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << QList<int>{515};
-    QTest::newRow("right click") << QSystemTrayIcon::Context << QList<int>{516};
-    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<int>{};
-    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<int>{};
+    QTest::addColumn<QList<TrayMouse>>("messages");
+    QTest::newRow("left click") << QSystemTrayIcon::Trigger
+                                << QList<TrayMouse>{TrayMouse::LeftDown};
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick
+                                  << QList<TrayMouse>{TrayMouse::LeftDoubleClick};
+    QTest::newRow("right click") << QSystemTrayIcon::Context
+                                 << QList<TrayMouse>{TrayMouse::RightDown};
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << QList<TrayMouse>{};
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << QList<TrayMouse>{};
 }
 
 void TestMainWindow::qtTrayClicks()
 {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
-    QFETCH(QList<int>, messages);
+    QFETCH(QList<TrayMouse>, messages);
     QtTray tray([] { return true; });
     tray.add(QIcon(), QStringLiteral("Tarifwacht"));
     QVERIFY(tray.trayIcon());
-    QList<int> seen;
-    connect(&tray, &Tray::mouseMessage, this, [&seen](int message) { seen << message; });
+    QList<TrayMouse> seen;
+    connect(&tray, &Tray::mouseMessage, this, [&seen](TrayMouse message) { seen << message; });
     emit tray.trayIcon()->activated(reason);
     QCOMPARE(seen, messages);
     QVERIFY(!tray.trayIcon()->contextMenu());
@@ -893,18 +899,18 @@ void TestMainWindow::figuresTakenWhenShown()
     Main window;
     auto* session = control<QLabel>(window, "Report(2)");
     const QString before = session->text();
-    window.setReport(2, QStringLiteral("1min, 1sec"));
-    QCOMPARE(window.report(2), QStringLiteral("1min, 1sec"));
+    window.setReport(ReportSlot::Duration, QStringLiteral("1min, 1sec"));
+    QCOMPARE(window.report(ReportSlot::Duration), QStringLiteral("1min, 1sec"));
     QCOMPARE(session->text(), before);
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(session->text(), QStringLiteral("1min, 1sec"));
-    window.setReport(2, QStringLiteral("1min, 2sec"));
+    window.setReport(ReportSlot::Duration, QStringLiteral("1min, 2sec"));
     QCOMPARE(session->text(), QStringLiteral("1min, 2sec"));
 
     window.hide();
-    window.setReport(2, QStringLiteral("1min, 3sec"));
+    window.setReport(ReportSlot::Duration, QStringLiteral("1min, 3sec"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(session->text(), QStringLiteral("1min, 3sec"));

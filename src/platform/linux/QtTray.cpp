@@ -161,13 +161,13 @@ void QtTray::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        emit mouseMessage(513);
+        emit mouseMessage(TrayMouse::LeftDown);
         break;
     case QSystemTrayIcon::DoubleClick:
-        emit mouseMessage(515);
+        emit mouseMessage(TrayMouse::LeftDoubleClick);
         break;
     case QSystemTrayIcon::Context:
-        emit mouseMessage(516);
+        emit mouseMessage(TrayMouse::RightDown);
         break;
     default:
         break;
