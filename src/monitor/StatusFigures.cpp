@@ -13,6 +13,14 @@ QJsonValue bytes(std::optional<quint64> value)
     return value ? QJsonValue(qint64(*value)) : QJsonValue(QJsonValue::Null);
 }
 
+// An amount as the data file stores it (at most fifteen significant digits), not rounded to
+// cents: a panel that sums or compares must see what is booked, and a sum of doubles must not
+// show its last binary digit.
+double stored(double amount)
+{
+    return QByteArray::number(amount, 'g', 15).toDouble();
+}
+
 std::optional<quint64> bytesFrom(const QVariant& value)
 {
     if (!value.isValid())
@@ -69,7 +77,7 @@ QByteArray StatusFigures::toJson() const
     if (online)
         session = QJsonObject{{"beginn", IsoLocalText(onlineSince)},
                               {"sekunden", sessionSeconds},
-                              {"kosten", CentRounded(sessionCost)},
+                              {"kosten", stored(sessionCost)},
                               {"empfangen", bytes(received)},
                               {"gesendet", bytes(sent)}};
     QJsonValue period = QJsonValue::Null;
@@ -78,7 +86,7 @@ QByteArray StatusFigures::toJson() const
                                             ? QJsonValue(QJsonValue::Null)
                                             : QJsonValue(IsoFromStoredTime(periodBegin))},
                              {"sekunden", periodSeconds},
-                             {"kosten", CentRounded(periodCost)}};
+                             {"kosten", stored(periodCost)}};
     const QJsonObject root{
         {"programm_laeuft", programRunning},
         {"online", programRunning ? QJsonValue(online) : QJsonValue(QJsonValue::Null)},

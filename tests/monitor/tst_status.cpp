@@ -17,6 +17,7 @@ private slots:
     void runningCopyAnswers();
     void withoutRunningCopyTheDataFile();
     void copyOfAnotherFolderIsNotAsked();
+    void amountsAsBooked();
     void options_data();
     void options();
 };
@@ -107,6 +108,21 @@ void TestStatus::runningCopyAnswers()
     const Outcome text = runStatus({"--status"}, bus, dataFile);
     QCOMPARE(text.status, 0);
     QCOMPARE(text.out, QByteArray("Offline – Periode Mobil: 12:36:27, 12,62\n"));
+}
+
+void TestStatus::amountsAsBooked()
+{
+    // Half cents stay as booked, and a sum of doubles shows no binary tail.
+    StatusFigures f;
+    f.programRunning = true;
+    f.online = true;
+    f.connection = QStringLiteral("Mobil");
+    f.onlineSince = QDateTime::currentDateTime();
+    f.sessionCost = 0.065;
+    f.periodCost = 0.1 + 0.2;
+    const QJsonObject o = QJsonDocument::fromJson(f.toJson()).object();
+    QCOMPARE(o.value("sitzung").toObject().value("kosten").toDouble(), 0.065);
+    QVERIFY(f.toJson().contains("\"kosten\":0.3,"));
 }
 
 void TestStatus::withoutRunningCopyTheDataFile()
