@@ -427,7 +427,11 @@ std::optional<QStringList> HistoryStore::connections()
     QStringList names;
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT connection FROM sessions ORDER BY 1"))) {
+    // From name to next name along the connection index, instead of through every session.
+    if (!query.exec(QStringLiteral(
+            "WITH RECURSIVE names(name) AS (SELECT min(connection) FROM sessions UNION ALL"
+            " SELECT (SELECT min(connection) FROM sessions WHERE connection > name) FROM names"
+            " WHERE name IS NOT NULL) SELECT name FROM names WHERE name IS NOT NULL"))) {
         fail(query);
         return std::nullopt;
     }

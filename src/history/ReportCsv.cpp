@@ -1,4 +1,5 @@
 #include "history/ReportFormats.h"
+#include "history/ReportNumbers.h"
 #include "history/ReportText.h"
 
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace {
 class CsvWriter {
 public:
     CsvWriter(QChar separator, const QLocale& locale, ReportOutput& out)
-        : m_separator(separator), m_locale(locale), m_out(out)
+        : m_separator(separator), m_locale(locale), m_numbers(locale), m_out(out)
     {
         m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
     }
@@ -45,10 +46,63 @@ public:
         m_out.write(line);
     }
 
+    // A row built field by field in the same memory: begin(), then each field appended to
+    // field() and closed with endField(), then endRow().
+    void begin()
+    {
+        m_line.resize(0);
+        m_fields = 0;
+    }
+    QString& field()
+    {
+        if (m_fields++ > 0)
+            m_line += m_separator;
+        m_from = m_line.size();
+        return m_line;
+    }
+    void endField()
+    {
+        const QStringView text = QStringView(m_line).mid(m_from);
+        if (!text.contains(m_separator) && !text.contains(u'"') && !text.contains(u'\n') &&
+            !text.contains(u'\r'))
+            return;
+        const QString quoted = field(text.toString());
+        m_line.truncate(m_from);
+        m_line += quoted;
+    }
+    void text(const QString& value)
+    {
+        field() += value;
+        endField();
+    }
+    void exactField(std::optional<double> value)
+    {
+        QString& line = field();
+        if (value)
+            m_numbers.appendExact(line, *value);
+        endField();
+    }
+    void integerField(std::optional<qint64> value)
+    {
+        QString& line = field();
+        if (value)
+            ReportNumbers::appendInteger(line, *value);
+        endField();
+    }
+    void endRow()
+    {
+        m_line += QStringLiteral("\r\n");
+        m_out.write(QStringView(m_line));
+    }
+
 private:
     QChar m_separator;
     QLocale m_locale;
+    ReportNumbers m_numbers;
     ReportOutput& m_out;
+    QString m_line;
+    qsizetype m_fields = 0;
+    qsizetype m_from = 0;
 };
 
 } // namespace
@@ -65,15 +119,25 @@ bool WriteReportCsv(const HistoryReport& report, const QLocale& locale,
                  "Importiert"});
         return report.forEachSession([&](const HistoryRow& s) {
             const auto tariff = [&](double HistoryRow::Tariff::*field) {
-                return csv.exact(s.tariff ? std::optional<double>((*s.tariff).*field)
-                                          : std::nullopt);
+                csv.exactField(s.tariff ? std::optional<double>((*s.tariff).*field) : std::nullopt);
             };
-            csv.row({s.connection, s.start, s.end, QString::number(s.seconds), csv.exact(s.cost),
-                     tariff(&HistoryRow::Tariff::costsPerMinute),
-                     tariff(&HistoryRow::Tariff::secondsPerUnit),
-                     tariff(&HistoryRow::Tariff::costsOfConnection), csv.number(s.received),
-                     csv.number(s.sent), SessionEndKey(s.ended),
-                     s.imported ? QStringLiteral("1") : QStringLiteral("0")});
+            const auto bytes = [](std::optional<quint64> value) {
+                return value ? std::optional<qint64>(qint64(*value)) : std::nullopt;
+            };
+            csv.begin();
+            csv.text(s.connection);
+            csv.text(s.start);
+            csv.text(s.end);
+            csv.integerField(s.seconds);
+            csv.exactField(s.cost);
+            tariff(&HistoryRow::Tariff::costsPerMinute);
+            tariff(&HistoryRow::Tariff::secondsPerUnit);
+            tariff(&HistoryRow::Tariff::costsOfConnection);
+            csv.integerField(bytes(s.received));
+            csv.integerField(bytes(s.sent));
+            csv.text(SessionEndKey(s.ended));
+            csv.text(s.imported ? QStringLiteral("1") : QStringLiteral("0"));
+            csv.endRow();
         });
     }
 

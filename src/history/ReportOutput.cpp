@@ -20,6 +20,22 @@ void ReportOutput::write(QByteArrayView bytes)
     if (m_error)
         return;
     m_buffer.append(bytes);
+    flushWhenFull();
+}
+
+void ReportOutput::write(QStringView text)
+{
+    if (m_error)
+        return;
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + m_utf8.requiredSpace(text.size()));
+    char* const end = m_utf8.appendToBuffer(m_buffer.data() + used, text);
+    m_buffer.resize(end - m_buffer.constData());
+    flushWhenFull();
+}
+
+void ReportOutput::flushWhenFull()
+{
     if (m_file && m_buffer.size() >= BufferSize)
         flushBuffer();
 }
@@ -32,7 +48,8 @@ void ReportOutput::flushBuffer()
     const size_t written = std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_file);
     if (written != size_t(m_buffer.size()))
         m_error = errno ? errno : EIO;
-    m_buffer.clear();
+    // Emptied, not freed: the next rows go into the same memory.
+    m_buffer.resize(0);
 }
 
 bool ReportOutput::finish()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 
 #include <cstdio>
 
@@ -15,7 +16,9 @@ public:
     ReportOutput& operator=(const ReportOutput&) = delete;
 
     void write(QByteArrayView bytes);
-    void write(const QString& text) { write(QByteArrayView(text.toUtf8())); }
+    // As UTF-8, straight into the buffer.
+    void write(QStringView text);
+    void write(const QString& text) { write(QStringView(text)); }
 
     // Hands everything to the file and flushes it. False when any write failed.
     bool finish();
@@ -26,8 +29,11 @@ public:
 
 private:
     void flushBuffer();
+    void flushWhenFull();
 
     std::FILE* m_file;
     QByteArray m_buffer;
+    // Each write stands alone, as QString::toUtf8 would encode it.
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     int m_error = 0;
 };

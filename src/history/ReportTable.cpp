@@ -1,4 +1,5 @@
 #include "history/ReportFormats.h"
+#include "history/ReportNumbers.h"
 #include "history/ReportText.h"
 
 #include <QStringList>
@@ -42,6 +43,62 @@ QString periodLine(const QString& label, const PeriodFigures& period, const QLoc
              MoneyText(period.costs, locale));
 }
 
+// One line of the session list, padded as its columns' widths ask; built again for every row in
+// the same memory.
+class TableLine {
+public:
+    explicit TableLine(const QList<qsizetype>& widths) : m_widths(widths) {}
+
+    void begin()
+    {
+        m_line.resize(0);
+        m_column = 0;
+    }
+    // The line, to append the next cell to; endCell() pads it: the first to the left, the
+    // others to the right.
+    QString& cell()
+    {
+        if (m_column > 0)
+            m_line += QStringLiteral("  ");
+        m_from = m_line.size();
+        return m_line;
+    }
+    void endCell()
+    {
+        const qsizetype width = m_widths.at(m_column++);
+        const qsizetype missing = width - (m_line.size() - m_from);
+        if (missing <= 0)
+            return;
+        const qsizetype size = m_line.size();
+        m_line.resize(size + missing);
+        QChar* const d = m_line.data();
+        if (m_column == 1) {
+            std::fill(d + size, d + size + missing, QChar(u' '));
+        } else {
+            std::copy_backward(d + m_from, d + size, d + size + missing);
+            std::fill(d + m_from, d + m_from + missing, QChar(u' '));
+        }
+    }
+    void text(QStringView value)
+    {
+        cell() += value;
+        endCell();
+    }
+    QStringView end()
+    {
+        while (m_line.endsWith(u' '))
+            m_line.chop(1);
+        m_line += u'\n';
+        return m_line;
+    }
+
+private:
+    const QList<qsizetype>& m_widths;
+    QString m_line;
+    qsizetype m_column = 0;
+    qsizetype m_from = 0;
+};
+
 // The session list, written as it is read: columns as wide as their usual contents, so that
 // the rows line up without being gathered first.
 bool writeSessionTable(const HistoryReport& report, const QLocale& locale, ReportOutput& out)
@@ -53,28 +110,38 @@ bool writeSessionTable(const HistoryReport& report, const QLocale& locale, Repor
     for (const SessionEnd end : {SessionEnd::Offline, SessionEnd::HangUp, SessionEnd::AlarmHangUp,
                                  SessionEnd::ProgramEnd, SessionEnd::Switch})
         widths[7] = std::max(widths[7], SessionEndText(end).size());
-    widths[7] = std::max(widths[7], qsizetype(QStringLiteral("(aus dem Protokoll)").size()));
-    const auto line = [&](const QStringList& cells) {
-        QString text;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                text += QStringLiteral("  ");
-            text += i == 0 ? cells.at(i).leftJustified(widths[i])
-                           : cells.at(i).rightJustified(widths[i]);
-        }
-        while (text.endsWith(u' '))
-            text.chop(1);
-        out.write(text + u'\n');
-    };
+    const QString fromLog = QStringLiteral("(aus dem Protokoll)");
+    widths[7] = std::max(widths[7], fromLog.size());
+    const ReportNumbers numbers(locale);
+    TableLine line(widths);
     bool any = false;
     const bool read = report.forEachSession([&](const HistoryRow& s) {
-        if (!any)
-            line(header);
+        if (!any) {
+            line.begin();
+            for (const QString& title : header)
+                line.text(title);
+            out.write(line.end());
+        }
         any = true;
-        line({s.connection, StoredTimeText(s.start), StoredTimeText(s.end), ClockText(s.seconds),
-              s.cost ? MoneyText(*s.cost, locale) : QStringLiteral("–"),
-              VolumeText(s.received, locale), VolumeText(s.sent, locale),
-              s.imported ? QStringLiteral("(aus dem Protokoll)") : SessionEndText(s.ended)});
+        line.begin();
+        line.text(s.connection);
+        AppendStoredTimeText(line.cell(), s.start);
+        line.endCell();
+        AppendStoredTimeText(line.cell(), s.end);
+        line.endCell();
+        ReportNumbers::appendClock(line.cell(), s.seconds);
+        line.endCell();
+        if (s.cost)
+            numbers.appendMoney(line.cell(), *s.cost);
+        else
+            line.cell() += u'–';
+        line.endCell();
+        numbers.appendVolume(line.cell(), s.received);
+        line.endCell();
+        numbers.appendVolume(line.cell(), s.sent);
+        line.endCell();
+        line.text(s.imported ? fromLog : SessionEndText(s.ended));
+        out.write(line.end());
     });
     if (read && !any)
         out.write(QStringLiteral("Keine Sitzungen im gewählten Zeitraum.\n"));

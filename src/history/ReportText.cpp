@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 QString ClockText(qint64 seconds)
@@ -31,19 +32,33 @@ QString ExactNumberText(double value, const QLocale& locale)
 
 QString StoredTimeText(const QString& stored)
 {
-    // The local time as it was written, whatever zone the machine is in now.
-    if (stored.size() < 19 || stored.at(4) != u'-' || stored.at(10) != u'T')
-        return stored;
     QString text;
     text.reserve(19);
-    text += QStringView(stored).mid(8, 2);
-    text += u'.';
-    text += QStringView(stored).mid(5, 2);
-    text += u'.';
-    text += QStringView(stored).left(4);
-    text += u' ';
-    text += QStringView(stored).mid(11, 8);
+    AppendStoredTimeText(text, stored);
     return text;
+}
+
+void AppendStoredTimeText(QString& line, const QString& stored)
+{
+    // The local time as it was written, whatever zone the machine is in now.
+    if (stored.size() < 19 || stored.at(4) != u'-' || stored.at(10) != u'T') {
+        line += stored;
+        return;
+    }
+    const qsizetype used = line.size();
+    line.resize(used + 19);
+    const QChar* const in = stored.constData();
+    QChar* out = line.data() + used;
+    const auto copy = [&out, in](qsizetype from, qsizetype count) {
+        out = std::copy(in + from, in + from + count, out);
+    };
+    copy(8, 2);
+    *out++ = u'.';
+    copy(5, 2);
+    *out++ = u'.';
+    copy(0, 4);
+    *out++ = u' ';
+    copy(11, 8);
 }
 
 QString MoneyText(double value, const QLocale& locale)
@@ -53,21 +68,33 @@ QString MoneyText(double value, const QLocale& locale)
     return plain.toString(CentRounded(value), 'f', 2);
 }
 
+const char* ScaleVolume(quint64 bytes, double* value)
+{
+    // Decimal units, as line tariffs count them.
+    static const char* const units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
+    *value = double(bytes);
+    int unit = 0;
+    while (*value >= 999.95 && unit < 5) {
+        *value /= 1000.0;
+        ++unit;
+    }
+    return units[unit];
+}
+
+int VolumeDecimals(const char* unit)
+{
+    return unit[0] == 'B' ? 0 : 1;
+}
+
 QString VolumeText(std::optional<quint64> bytes, const QLocale& locale)
 {
     if (!bytes)
         return QStringLiteral("–");
-    // Decimal units, as line tariffs count them.
-    static const char* const units[] = {"B", "kB", "MB", "GB", "TB", "PB"};
-    double value = double(*bytes);
-    int unit = 0;
-    while (value >= 999.95 && unit < 5) {
-        value /= 1000.0;
-        ++unit;
-    }
+    double value = 0;
+    const char* const unit = ScaleVolume(*bytes, &value);
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'f', unit == 0 ? 0 : 1) + u' ' + QLatin1String(units[unit]);
+    return plain.toString(value, 'f', VolumeDecimals(unit)) + u' ' + QLatin1String(unit);
 }
 
 QString BucketLabel(const QString& bucket)
