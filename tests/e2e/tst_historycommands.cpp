@@ -1,5 +1,6 @@
 // The history from the outside: sessions of the running program, then the report modes of
 // the real executable beside it, as a user would call them.
+#include "MinuteSessionLog.h"
 #include "RunningProgram.h"
 
 #include <QDir>
@@ -63,19 +64,7 @@ QString readText(const QString& path)
 // Years of sessions: fifty a day of one minute, from 08:00 on.
 QByteArray longLog(int count)
 {
-    QByteArray log;
-    log.reserve(qsizetype(count) * 110);
-    QDate day(2016, 1, 1);
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && i % 50 == 0)
-            day = day.addDays(1);
-        const QTime start = QTime(8, 0).addSecs((i % 50) * 600);
-        const QByteArray date = day.toString("dd.MM.yyyy").toLatin1();
-        log += date + ' ' + start.toString("HH:mm:ss").toLatin1() + " Start 'Mobil'\r\n";
-        log += date + ' ' + start.addSecs(60).toString("HH:mm:ss").toLatin1() +
-               " 'Mobil' Ende - Dauer: 0:01:00 - Gesamt: 0:01:00\r\n";
-    }
-    return log;
+    return MinuteSessionLog(QDate(2016, 1, 1), count);
 }
 
 // How many sessions the history holds, and how many distinct starts among them.

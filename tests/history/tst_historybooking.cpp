@@ -1,6 +1,7 @@
 // The session history as the running program keeps it: bookings, their volume and ending,
 // the import of an old log, and a history that cannot be written.
 #include "LogicFixture.h"
+#include "MinuteSessionLog.h"
 
 #include "accounting/ConnectionLog.h"
 #include "history/HistoryRecorder.h"
@@ -64,20 +65,8 @@ struct HistoryFixture {
 // in between), with a counter line first and a start that never ended at the end.
 QByteArray longLog(int count)
 {
-    QByteArray log = "01.01.2020 07:00:00 Zähler initialisiert für 'Mobil'\r\n";
-    log.reserve(qsizetype(count) * 110);
-    QDate day(2020, 1, 1);
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && i % 50 == 0)
-            day = day.addDays(1);
-        const QTime start = QTime(8, 0).addSecs((i % 50) * 600);
-        const QByteArray date = day.toString("dd.MM.yyyy").toLatin1();
-        log += date + ' ' + start.toString("HH:mm:ss").toLatin1() + " Start 'Mobil'\r\n";
-        log += date + ' ' + start.addSecs(60).toString("HH:mm:ss").toLatin1() +
-               " 'Mobil' Ende - Dauer: 0:01:00 - Gesamt: 0:01:00\r\n";
-    }
-    log += "02.02.2030 10:00:00 Start 'Mobil'\r\n";
-    return log;
+    return "01.01.2020 07:00:00 Zähler initialisiert für 'Mobil'\r\n" +
+           MinuteSessionLog(QDate(2020, 1, 1), count) + "02.02.2030 10:00:00 Start 'Mobil'\r\n";
 }
 
 // Every session of the history once: their count and how many distinct starts they have.
