@@ -1,0 +1,18 @@
+#pragma once
+
+#include "accounting/PricingRule.h"
+#include "accounting/Tariff.h"
+
+// The tariff by time: every started billing unit in full at the price per minute, plus the
+// price per dial-in.
+class TimeTariffRule : public PricingRule {
+public:
+    explicit TimeTariffRule(const Tariff& tariff) : m_tariff(tariff) {}
+
+    SessionPrice price(const SessionFacts& session) const override;
+
+    const Tariff& tariff() const { return m_tariff; }
+
+private:
+    Tariff m_tariff;
+};

@@ -1,0 +1,209 @@
+// Pricing rules: the parts of a session's price, and the tariff by time priced exactly as the
+// sessions have always been priced.
+#include "accounting/Money.h"
+#include "accounting/TimeTariffRule.h"
+
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+// The same bits: equal amounts, the sign of a zero and a NaN included.
+bool identical(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+QString bits(double value)
+{
+    return QString::number(value, 'g', 17) + QStringLiteral(" (0x") +
+           QString::number(std::bit_cast<std::uint64_t>(value), 16) + u')';
+}
+
+// Tariffs and lengths of every kind a record may hold: the usual ones as the dialog takes them,
+// and the odd ones of a damaged or hand-edited file. The draws are made from the generator's
+// raw output, so the sample is the same with every standard library.
+class Sample {
+public:
+    explicit Sample(std::uint64_t seed) : m_random(seed) {}
+
+    Tariff tariff() { return {money(), unit(), money()}; }
+
+    double seconds(double unit)
+    {
+        switch (below(8)) {
+        case 0:
+            return double(below(121));
+        case 1: // on a unit's boundary, or a second either side of it
+            return std::nearbyint(unit) * double(below(200)) + double(below(3)) - 1;
+        case 2:
+            return double(below(10'000'000));
+        case 3: // halves: rounded to the even neighbour
+            return double(below(2000)) + 0.5;
+        case 4:
+            return uniform(0, 100'000);
+        case 5: // a clock put back during the session
+            return -double(below(5000));
+        case 6:
+            return std::ldexp(1.0 + uniform(0, 1), int(below(1000)));
+        default:
+            return double(below(86'400));
+        }
+    }
+
+private:
+    std::uint64_t below(std::uint64_t n) { return m_random() % n; }
+    double uniform(double from, double to)
+    {
+        return from + (to - from) * std::ldexp(double(m_random() >> 11), -53);
+    }
+
+    double money()
+    {
+        switch (below(6)) {
+        case 0:
+            return 0;
+        case 1: // cents and tenths of a cent, as a carrier's list gives them
+            return double(below(5001)) / 1000;
+        case 2:
+            return double(below(201)) / 100;
+        case 3:
+            return uniform(-10, 10);
+        case 4:
+            return uniform(0, 1) * 1e12;
+        default:
+            return uniform(0, 1e-6);
+        }
+    }
+
+    double unit()
+    {
+        static constexpr double Usual[] = {1, 6, 10, 20, 30, 60, 120, 180, 900, 3600};
+        switch (below(6)) {
+        case 0:
+        case 1:
+            return Usual[below(std::size(Usual))];
+        case 2: // around the halves that round to 0, 2 or 2
+            return double(below(13)) / 4;
+        case 3:
+            return uniform(0, 7200);
+        case 4:
+            return double(below(72'001)) / 10;
+        default:
+            return -uniform(0, 100);
+        }
+    }
+
+    std::mt19937_64 m_random;
+};
+
+} // namespace
+
+class TestPricing : public QObject {
+    Q_OBJECT
+private slots:
+    void timeTariffParts_data();
+    void timeTariffParts();
+    void timeTariffAsSessionCost();
+    void onlyTheLengthCounts();
+    void partsAddUpInTheirOrder();
+};
+
+void TestPricing::timeTariffParts_data()
+{
+    QTest::addColumn<double>("unit");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("timePart");
+    // 0.6 per minute (0.01 per second), 0.05 per dial-in.
+    QTest::newRow("unit 60, 0 s") << 60.0 << 0.0 << 0.0;
+    QTest::newRow("unit 60, 60 s") << 60.0 << 60.0 << 0.6;
+    QTest::newRow("unit 60, 61 s") << 60.0 << 61.0 << 1.2;
+    QTest::newRow("unit 60, 119 s") << 60.0 << 119.0 << 1.2;
+    QTest::newRow("unit 1, 61 s") << 1.0 << 61.0 << 0.61;
+    QTest::newRow("unit 1, 119 s") << 1.0 << 119.0 << 1.19;
+    QTest::newRow("unit 1.5 counts 2 s, charges 1.5 s: 61 s") << 1.5 << 61.0 << 0.465;
+    QTest::newRow("unit 1.5: 60 s") << 1.5 << 60.0 << 0.45;
+    QTest::newRow("unit rounding to 0 counts by the second") << 0.4 << 61.0 << 0.244;
+    QTest::newRow("half a second rounds to the even 0") << 0.5 << 3.0 << 0.015;
+    QTest::newRow("2.5 rounds to the even 2") << 2.5 << 3.0 << 0.05;
+    QTest::newRow("length rounds to the even 2 s") << 1.0 << 2.5 << 0.02;
+    QTest::newRow("clock put back less than a unit: one unit") << 60.0 << -59.0 << 0.6;
+    QTest::newRow("clock put back a whole unit: minus one") << 60.0 << -60.0 << -0.6;
+}
+
+void TestPricing::timeTariffParts()
+{
+    QFETCH(double, unit);
+    QFETCH(double, seconds);
+    QFETCH(double, timePart);
+    SessionFacts session;
+    session.seconds = seconds;
+    const SessionPrice price = TimeTariffRule({0.6, unit, 0.05}).price(session);
+    QCOMPARE(price.lines().size(), std::size_t(2));
+    QCOMPARE(price.lines().at(0).part, PricePart::Time);
+    QCOMPARE(price.lines().at(1).part, PricePart::DialIn);
+    QVERIFY2(std::abs(price.part(PricePart::Time) - timePart) < 1e-9,
+             qPrintable(bits(price.part(PricePart::Time))));
+    QCOMPARE(price.part(PricePart::DialIn), 0.05);
+    QVERIFY(identical(price.total(), price.part(PricePart::Time) + price.part(PricePart::DialIn)));
+    QVERIFY(identical(price.total(), SessionCost({0.6, unit, 0.05}, seconds)));
+}
+
+// The first rule replaces SessionCost: over a large sample of tariffs and lengths, usual and
+// odd, it gives the very same double.
+void TestPricing::timeTariffAsSessionCost()
+{
+    Sample sample(20261213);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const Tariff tariff = sample.tariff();
+        SessionFacts session;
+        session.seconds = sample.seconds(tariff.SecondsPerUnit);
+        const double expected = SessionCost(tariff, session.seconds);
+        const double priced = TimeTariffRule(tariff).price(session).total();
+        if (!identical(priced, expected))
+            QFAIL(qPrintable(QStringLiteral("draw %1: %2 per minute, unit %3, %4 per dial-in, "
+                                            "%5 s: %6 instead of %7")
+                                 .arg(i)
+                                 .arg(bits(tariff.CostsPerMinute), bits(tariff.SecondsPerUnit),
+                                      bits(tariff.CostsOfConnection), bits(session.seconds),
+                                      bits(priced), bits(expected))));
+    }
+}
+
+// A tariff by time prices the length alone: the connection, the hour and the traffic leave
+// its price as it is.
+void TestPricing::onlyTheLengthCounts()
+{
+    const TimeTariffRule rule({0.39, 10, 0.1});
+    SessionFacts plain;
+    plain.seconds = 95;
+    SessionFacts full = plain;
+    full.connection = QStringLiteral("Mobil");
+    full.start = QDateTime(QDate(2026, 3, 29), QTime(1, 59, 0));
+    full.end = full.start.addSecs(95);
+    full.bytes = ByteCounts{5'000'000, 300'000};
+    QVERIFY(identical(rule.price(full).total(), rule.price(plain).total()));
+    QVERIFY(identical(rule.price(full).total(), SessionCost({0.39, 10, 0.1}, 95)));
+}
+
+void TestPricing::partsAddUpInTheirOrder()
+{
+    SessionPrice price;
+    QCOMPARE(price.total(), 0.0);
+    QCOMPARE(price.part(PricePart::Time), 0.0);
+    price.add(PricePart::Time, -0.0);
+    QVERIFY(identical(price.total(), -0.0)); // the first part is taken as it is
+    price.add(PricePart::DialIn, 0.1);
+    price.add(PricePart::Time, 0.2);
+    QVERIFY(identical(price.total(), -0.0 + 0.1 + 0.2));
+    QVERIFY(identical(price.part(PricePart::Time), -0.0 + 0.2));
+    QCOMPARE(price.part(PricePart::DialIn), 0.1);
+    QCOMPARE(price.lines().size(), std::size_t(3));
+}
+
+QTEST_GUILESS_MAIN(TestPricing)
+#include "tst_pricing.moc"
