@@ -175,23 +175,23 @@ int main(int argc, char* argv[])
     HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
     QtTray tray;
     SessionBusService session(QStringLiteral(TW_APP_ID));
-    Platform platform{clock,    *connection, dialogs, icmp,     shell, sound,
-                      instance, system,      random,  registry, tray,  session};
+    SysfsInterfaceCounters counters;
+    Platform platform{clock,  *connection, dialogs,  icmp, shell,   sound,   instance,
+                      system, random,      registry, tray, session, counters};
     const MakerAddresses maker = MakerAddresses::load();
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 
     Main window;
     dialogs.setOwner(&window);
     Program program(platform, window, errorReport);
-    SysfsInterfaceCounters counters;
     StatvfsDiskSpace space;
     // While the history is filled from a long log, behind the window, the title says so.
     const auto historyFilling = [&window](bool filling) {
         window.setWindowTitle(filling ? QStringLiteral("Tarifwacht – Verlauf wird gefüllt …")
                                       : QStringLiteral("Tarifwacht"));
     };
-    HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), *connection, counters, space,
-                            toStandardError, historyFilling);
+    HistoryRecorder history(folder + QStringLiteral("Verlauf.sqlite"), space, toStandardError,
+                            historyFilling);
     program.context().history = &history;
     const auto unload = [&program] {
         program.Form_Unload();

@@ -14,12 +14,6 @@ void NoteSessionStarted(Context& ctx)
         ctx.history->sessionStarted(ctx.state.CurrentConnection, ctx.state.SessionStart);
 }
 
-void NoteSessionRunning(Context& ctx, const QDateTime& now)
-{
-    if (ctx.history)
-        ctx.history->sessionRunning(now);
-}
-
 void NoteSessionEnding(Context& ctx, SessionEnd reason)
 {
     if (ctx.history)
@@ -37,6 +31,10 @@ void NoteBookedSession(Context& ctx, std::optional<double> price)
     session.seconds = qint64(std::llround(state.SessionSeconds));
     // The end the booking measured, not a second read of the clock.
     session.end = state.SessionStart.addSecs(session.seconds);
+    if (const std::optional<ByteCounts> bytes = state.traffic.counted()) {
+        session.received = bytes->received;
+        session.sent = bytes->sent;
+    }
     // A session whose tariff could not be read is priced when its record is written: the
     // history says it does not know, rather than a price of 0.
     if (price) {

@@ -2,18 +2,16 @@
 
 #include "history/HistoryRoom.h"
 #include "history/LogBackfillWorker.h"
-#include "platform/ConnectionState.h"
 #include "platform/DiskSpace.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-HistoryRecorder::HistoryRecorder(QString databasePath, ConnectionState& connection,
-                                 InterfaceCounters& counters, DiskSpace& space,
+HistoryRecorder::HistoryRecorder(QString databasePath, DiskSpace& space,
                                  std::function<void(const QString&)> report,
                                  std::function<void(bool)> filling)
-    : m_path(std::move(databasePath)), m_connection(connection), m_space(space), m_volume(counters),
-      m_report(std::move(report)), m_filling(std::move(filling))
+    : m_path(std::move(databasePath)), m_space(space), m_report(std::move(report)),
+      m_filling(std::move(filling))
 {
 }
 
@@ -97,15 +95,9 @@ void HistoryRecorder::startBackfill()
     startWorker();
 }
 
-void HistoryRecorder::sessionStarted(const QString&, const QDateTime& start)
+void HistoryRecorder::sessionStarted(const QString&, const QDateTime&)
 {
     m_ending = SessionEnd::Offline;
-    m_volume.start(m_connection.interfaceName(), start.toSecsSinceEpoch());
-}
-
-void HistoryRecorder::sessionRunning(const QDateTime& now)
-{
-    m_volume.sample(now.toSecsSinceEpoch());
 }
 
 void HistoryRecorder::sessionEnding(SessionEnd reason)
@@ -115,12 +107,6 @@ void HistoryRecorder::sessionEnding(SessionEnd reason)
 
 void HistoryRecorder::sessionBooked(HistorySession session)
 {
-    m_volume.sample(session.end.toSecsSinceEpoch());
-    if (m_volume.known()) {
-        session.received = m_volume.received();
-        session.sent = m_volume.sent();
-    }
-    m_volume.stop();
     session.ended = m_ending;
     m_ending = SessionEnd::Offline;
     if (m_worker) {
@@ -146,11 +132,4 @@ void HistoryRecorder::sessionBooked(HistorySession session)
     }
     if (roomFor(8 * 1024) && !m_store.add(session))
         problem(m_store.errorText());
-}
-
-std::optional<SessionHistory::Volume> HistoryRecorder::runningVolume() const
-{
-    if (!m_volume.known())
-        return std::nullopt;
-    return Volume{m_volume.received(), m_volume.sent()};
 }

@@ -2,19 +2,16 @@
 
 #include "history/HistoryStore.h"
 #include "history/SessionHistory.h"
-#include "history/VolumeMeter.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
-class ConnectionState;
 class DiskSpace;
-class InterfaceCounters;
 class LogBackfillWorker;
 
-// Keeps the session history: measures each session's traffic and adds every booked session
+// Keeps the session history: adds every booked session, with the traffic the monitor measured,
 // to the store. The store (and with it SQLite) is opened at the first booking, not at
 // start-up. A store that cannot be opened or written is reported once (through `report`,
 // standard error in the program) and tried again at the next booking. The history never
@@ -23,8 +20,8 @@ class LogBackfillWorker;
 class HistoryRecorder : public SessionHistory {
 public:
     // `filling` hears when a filling from the log begins (true) and ends (false).
-    HistoryRecorder(QString databasePath, ConnectionState& connection, InterfaceCounters& counters,
-                    DiskSpace& space, std::function<void(const QString&)> report,
+    HistoryRecorder(QString databasePath, DiskSpace& space,
+                    std::function<void(const QString&)> report,
                     std::function<void(bool)> filling = {});
     ~HistoryRecorder() override;
 
@@ -38,10 +35,8 @@ public:
     bool isFilling() const { return m_worker != nullptr; }
 
     void sessionStarted(const QString& connection, const QDateTime& start) override;
-    void sessionRunning(const QDateTime& now) override;
     void sessionEnding(SessionEnd reason) override;
     void sessionBooked(HistorySession session) override;
-    std::optional<Volume> runningVolume() const override;
 
 private:
     void startWorker();
@@ -56,9 +51,7 @@ private:
     qint64 m_logSize = 0;           // at start-up: what lies beyond is booked by this run itself
     bool m_importPending = false;   // the first open of this run looks for a filling to do
     bool m_backfillAtStart = false; // no history yet, or a filling cut short
-    ConnectionState& m_connection;
     DiskSpace& m_space;
-    VolumeMeter m_volume;
     std::function<void(const QString&)> m_report;
     HistoryStore m_store;
     SessionEnd m_ending = SessionEnd::Offline;

@@ -4,6 +4,7 @@
 #include "accounting/MoneyText.h"
 #include "accounting/PendingBookings.h"
 #include "accounting/Tariff.h"
+#include "monitor/VolumeMeter.h"
 #include "platform/ProbeMode.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ struct MonitorState {
     double SessionSeconds = 0;
     double PeriodSeconds = 0; // completed sessions of the period
     double PeriodCosts = 0;
+    VolumeMeter traffic; // of the running or the last session
     Tariff tariff;
     QString TariffConnection; // whose record the tariff was read from; empty: nobody's
     DataFileState dataFile;

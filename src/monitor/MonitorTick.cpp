@@ -16,6 +16,7 @@
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
+#include "monitor/SessionTraffic.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "support/ErrorReport.h"
@@ -42,6 +43,7 @@ void startSession(Context& ctx)
     if (!state.PreviousProbedConnection.isEmpty()) {
         HighlightFigures(ctx, false);
         NoteSessionEnding(ctx, SessionEnd::Switch);
+        FinishSessionTraffic(ctx);
         CloseSession(ctx);
     }
 
@@ -74,6 +76,7 @@ void startSession(Context& ctx)
     // the one the session is measured from.
     state.SessionStart = ctx.platform.clock.now();
     const QString startText = NowText(state.SessionStart);
+    StartSessionTraffic(ctx);
     NoteSessionStarted(ctx);
     AppendLogLine(startText + QStringLiteral(" Start '") + state.CurrentConnection + u'\'');
     view.setReport(ReportSlot::LastStart, startText);
@@ -93,7 +96,7 @@ bool onlineTick(Context& ctx)
     SetOperationCode(2300);
     const QDateTime now = ctx.platform.clock.now();
     state.SessionSeconds = double(WholeSecondsBetween(state.SessionStart, now));
-    NoteSessionRunning(ctx, now);
+    CountSessionTraffic(ctx, now);
 
     SetOperationCode(2310);
     const bool askAlarm = CheckAlarm(ctx);
@@ -137,6 +140,7 @@ void offlineTick(Context& ctx)
     const bool changed = state.ProbedConnection != state.PreviousProbedConnection;
     if (changed && state.StateShown) {
         HighlightFigures(ctx, false);
+        FinishSessionTraffic(ctx);
         CloseSession(ctx);
         // The figures show what was booked, to the second and the cent, not the last second
         // the online ticks saw.

@@ -7,6 +7,7 @@
 #include "monitor/ConnectionList.h"
 #include "monitor/MainView.h"
 #include "monitor/Probe.h"
+#include "monitor/SessionTraffic.h"
 #include "monitor/StatusSources.h"
 #include "platform/ConnectionState.h"
 #include "platform/Dialogs.h"
@@ -118,6 +119,7 @@ void Program::Form_Unload()
     TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty()) {
         NoteSessionEnding(m_ctx, SessionEnd::ProgramEnd);
+        FinishSessionTraffic(m_ctx);
         CloseSession(m_ctx);
     }
     KeepPendingBookings(m_ctx);

@@ -4,7 +4,6 @@
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
-#include "history/SessionHistory.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "support/PlainNumber.h"
@@ -34,11 +33,9 @@ StatusFigures RunningStatus(Context& ctx)
         f.onlineSince = state.SessionStart;
         f.sessionSeconds = qint64(state.SessionSeconds);
         f.sessionCost = SessionCost(state.tariff, state.SessionSeconds);
-        if (ctx.history) {
-            if (const auto volume = ctx.history->runningVolume()) {
-                f.received = volume->received;
-                f.sent = volume->sent;
-            }
+        if (const std::optional<ByteCounts> bytes = state.traffic.counted()) {
+            f.received = bytes->received;
+            f.sent = bytes->sent;
         }
         // As the window shows them: the running session counts into the period.
         f.periodSeconds = qint64(std::llround(state.PeriodSeconds)) + f.sessionSeconds;
@@ -57,8 +54,7 @@ StatusFigures StoredStatus(const QString& dataFilePath)
     StatusFigures f;
     f.dataFile = dataFilePath;
     QDateTime latest;
-    for (const QString& name :
-         ProfileSectionNames(QStringLiteral("Connections\\"), dataFilePath)) {
+    for (const QString& name : ProfileSectionNames(QStringLiteral("Connections\\"), dataFilePath)) {
         const QDateTime start =
             QDateTime::fromString(ReadProfileString(ConnectionSection(name),
                                                     QStringLiteral("LastStart"), {}, dataFilePath),

@@ -1,13 +1,15 @@
-#include "history/VolumeMeter.h"
+#include "monitor/VolumeMeter.h"
 
 #include <algorithm>
 
-void VolumeMeter::start(const QString& interfaceName, qint64 secondsNow)
+void VolumeMeter::start(InterfaceCounters& counters, const QString& interfaceName,
+                        qint64 secondsNow)
 {
+    m_counters = &counters;
     m_interface = interfaceName;
     m_received = m_sent = 0;
     m_lastSeconds = secondsNow;
-    m_last = interfaceName.isEmpty() ? std::nullopt : m_counters.read(interfaceName);
+    m_last = interfaceName.isEmpty() ? std::nullopt : m_counters->read(interfaceName);
     m_known = m_last.has_value();
     if (!m_known)
         m_interface.clear();
@@ -25,7 +27,7 @@ void VolumeMeter::sample(qint64 secondsNow)
 {
     if (m_interface.isEmpty())
         return;
-    const std::optional<ByteCounts> now = m_counters.read(m_interface);
+    const std::optional<ByteCounts> now = m_counters->read(m_interface);
     const qint64 seconds = secondsNow - m_lastSeconds;
     m_lastSeconds = secondsNow;
     if (!now) {
@@ -39,4 +41,11 @@ void VolumeMeter::sample(qint64 secondsNow)
     m_received += countedStep(m_last->received, now->received, seconds);
     m_sent += countedStep(m_last->sent, now->sent, seconds);
     m_last = now;
+}
+
+std::optional<ByteCounts> VolumeMeter::counted() const
+{
+    if (!m_known)
+        return std::nullopt;
+    return ByteCounts{m_received, m_sent};
 }

@@ -4,6 +4,7 @@ class Clock;
 class ConnectionState;
 class Dialogs;
 class Icmp;
+class InterfaceCounters;
 class Shell;
 class Sound;
 class SingleInstance;
@@ -28,4 +29,5 @@ struct Platform {
     Registry& registry;
     Tray& tray;
     SessionService& session;
+    InterfaceCounters& counters;
 };

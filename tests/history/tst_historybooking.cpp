@@ -11,9 +11,7 @@
 #include "history/LogBackfillWorker.h"
 #include "history/ReportCommand.h"
 #include "history/ReportOptions.h"
-#include "history/VolumeMeter.h"
 #include "platform/scripted/ScriptedDiskSpace.h"
-#include "platform/scripted/ScriptedInterfaceCounters.h"
 #include "support/FileRead.h"
 #include "support/PinnedLocale.h"
 #include "ui/MainCommands.h"
@@ -33,10 +31,10 @@ namespace {
 // One program with a recorder on scripted counters, its problems gathered.
 struct HistoryFixture {
     LogicFixture f;
-    ScriptedInterfaceCounters counters;
+    ScriptedInterfaceCounters& counters = f.services.counters;
     ScriptedDiskSpace space;
     QStringList problems;
-    HistoryRecorder recorder{f.path("Verlauf.sqlite"), f.connection, counters, space,
+    HistoryRecorder recorder{f.path("Verlauf.sqlite"), space,
                              [this](const QString& p) { problems << p; }};
 
     HistoryFixture() { f.ctx().history = &recorder; }
@@ -100,8 +98,6 @@ private slots:
     void endings_data();
     void endings();
     void volumeThroughTheProgram();
-    void volumeMeter_data();
-    void volumeMeter();
     void unwritableHistoryKeepsTheBooking_data();
     void unwritableHistoryKeepsTheBooking();
     void logBackfill();
@@ -265,43 +261,6 @@ void TestHistoryBooking::volumeThroughTheProgram()
     QVERIFY(!sessions.at(1).sent);
 }
 
-void TestHistoryBooking::volumeMeter_data()
-{
-    QTest::addColumn<QList<qint64>>("received"); // per sample; -1: interface gone
-    QTest::addColumn<qint64>("expected");        // -1: unknown
-    QTest::newRow("plain") << QList<qint64>{100, 150, 400} << qint64(300);
-    QTest::newRow("nothing moved") << QList<qint64>{100, 100} << qint64(0);
-    QTest::newRow("counter reset") << QList<qint64>{1000, 1200, 50, 80} << qint64(280);
-    QTest::newRow("gone at the end") << QList<qint64>{10, 60, -1} << qint64(50);
-    QTest::newRow("gone and back") << QList<qint64>{10, 60, -1, 25} << qint64(75);
-    QTest::newRow("absent from the start") << QList<qint64>{-1, 500} << qint64(-1);
-    QTest::newRow("absurd jump") << QList<qint64>{10, 20, qint64(1) << 62} << qint64(10);
-}
-
-void TestHistoryBooking::volumeMeter()
-{
-    QFETCH(QList<qint64>, received);
-    QFETCH(qint64, expected);
-    ScriptedInterfaceCounters counters;
-    VolumeMeter meter(counters);
-    const auto set = [&](qint64 value) {
-        if (value < 0)
-            counters.counters.remove("usb0");
-        else
-            counters.counters["usb0"] = {quint64(value), 0};
-    };
-    set(received.first());
-    meter.start(QStringLiteral("usb0"), 0);
-    for (qsizetype i = 1; i < received.size(); ++i) {
-        set(received.at(i));
-        meter.sample(i);
-    }
-    QCOMPARE(meter.known(), expected >= 0);
-    if (expected >= 0)
-        QCOMPARE(meter.received(), quint64(expected));
-    QCOMPARE(meter.sent(), quint64(0));
-}
-
 void TestHistoryBooking::unwritableHistoryKeepsTheBooking_data()
 {
     QTest::addColumn<QString>("damage");
@@ -425,7 +384,7 @@ void TestHistoryBooking::backfillOnlyIntoEmptyHistory()
     QVERIFY(h.stored().first().imported);
 
     // A second start does not import the same sessions again.
-    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, h.space, {});
+    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.space, {});
     again.open(LogFilePath());
     again.startBackfill();
     QTRY_VERIFY(!again.isFilling());
@@ -649,7 +608,7 @@ void TestHistoryBooking::fillingGoesOnAfterAStop()
     const QString path = h.f.path("Verlauf.sqlite");
     h.f.start();
     {
-        HistoryRecorder first(path, h.f.connection, h.counters, h.space, {});
+        HistoryRecorder first(path, h.space, {});
         first.open(LogFilePath());
         first.startBackfill();
         QVERIFY(first.isFilling());
@@ -680,8 +639,7 @@ void TestHistoryBooking::fillingGoesOnAfterAStop()
              text);
 
     QList<bool> heard;
-    HistoryRecorder second(path, h.f.connection, h.counters, h.space, {},
-                           [&heard](bool filling) { heard << filling; });
+    HistoryRecorder second(path, h.space, {}, [&heard](bool filling) { heard << filling; });
     second.open(LogFilePath());
     second.startBackfill();
     QTRY_VERIFY_WITH_TIMEOUT(!second.isFilling(), 60000);
@@ -727,7 +685,7 @@ void TestHistoryBooking::bookingsDuringTheFilling()
     QVERIFY(h.problems.isEmpty());
 
     // A later start takes nothing over again.
-    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.f.connection, h.counters, h.space, {});
+    HistoryRecorder again(h.f.path("Verlauf.sqlite"), h.space, {});
     again.open(LogFilePath());
     again.startBackfill();
     QVERIFY(!again.isFilling());

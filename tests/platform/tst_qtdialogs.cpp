@@ -224,9 +224,10 @@ void TestQtDialogs::boxesStandOverTheWindow()
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     ScriptedPlatform scripted(dir.path() + QStringLiteral("/.registry.json"));
     QtDialogs dialogs(false);
-    Platform platform{scripted.clock,  scripted.connection, dialogs,           scripted.icmp,
-                      scripted.shell,  scripted.sound,      scripted.instance, scripted.system,
-                      scripted.random, scripted.registry,   scripted.tray,     scripted.session};
+    Platform platform{scripted.clock,   scripted.connection, dialogs,           scripted.icmp,
+                      scripted.shell,   scripted.sound,      scripted.instance, scripted.system,
+                      scripted.random,  scripted.registry,   scripted.tray,     scripted.session,
+                      scripted.counters};
     MonitorState state;
     state.DataFilePath = dir.path() + QStringLiteral("/Tarifwacht.dll");
     Main window;

@@ -7,6 +7,7 @@
 #include "platform/scripted/ScriptedConnection.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedIcmp.h"
+#include "platform/scripted/ScriptedInterfaceCounters.h"
 #include "platform/scripted/ScriptedSession.h"
 #include "platform/scripted/ScriptedShell.h"
 #include "platform/scripted/ScriptedSound.h"
@@ -29,7 +30,8 @@ public:
                    shell,    sound,
                    instance, system,
                    random,   registry,
-                   tray,     session}
+                   tray,     session,
+                   counters}
     {
     }
 
@@ -46,5 +48,6 @@ public:
     HiveRegistry registry;
     ScriptedTray tray;
     ScriptedSession session;
+    ScriptedInterfaceCounters counters;
     Platform platform;
 };
