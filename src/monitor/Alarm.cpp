@@ -1,8 +1,8 @@
 #include "monitor/Alarm.h"
 
 #include "accounting/Durations.h"
-#include "history/HistoryHook.h"
 #include "monitor/Context.h"
+#include "monitor/HistoryHook.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
 #include "platform/Clock.h"

@@ -4,11 +4,8 @@
 
 #include <QString>
 
-struct Context;
-
 // Starting the program at login: a command in the current user's Run key of the registry,
-// which the Linux registry keeps as an XDG autostart entry, and the "&AutoStart" box that
-// shows and changes it.
+// which the Linux registry keeps as an XDG autostart entry.
 
 Hive RunEntryHive(bool machineWide);
 QString RunEntryKey(bool runOnce);
@@ -17,12 +14,11 @@ void RunEntrySet(Registry& registry, const QString& name, const QString& command
 void RunEntryRemove(Registry& registry, const QString& name, bool machineWide, bool runOnce);
 bool RunEntryExists(Registry& registry, const QString& name, bool machineWide, bool runOnce);
 
-// Start-up: removes an old "Tarifwacht.lnk" from the startup folder, carrying the setting
-// over to the Run entry, and sets the box from the Run entry. From then on the box is ready.
-void AutostartInit(Context& ctx);
+// The program's own entry in the current user's Run key, starting it put away.
+bool ProgramRunEntryExists(Registry& registry);
+void ProgramRunEntrySet(Registry& registry, const QString& programFilePath);
+void ProgramRunEntryRemove(Registry& registry);
 
-// Writes or removes the Run entry according to the box; nothing before AutostartInit.
-void AutostartApply(Context& ctx);
-
-// The click of the box.
-void AutoStartChk_Click(Context& ctx);
+// Where an older version put its "Tarifwacht.lnk" in the startup folder; empty when the
+// registry names no startup folder.
+QString OldStartupShortcut(Registry& registry);

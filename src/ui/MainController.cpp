@@ -1,10 +1,10 @@
 #include "ui/MainController.h"
 
 #include "accounting/Figures.h"
+#include "monitor/AutostartBox.h"
 #include "monitor/Context.h"
-#include "support/Autostart.h"
+#include "monitor/Sounds.h"
 #include "ui/MainWindow.h"
-#include "ui/Sounds.h"
 
 MainController::MainController(Main& window, Context& ctx, MainActions actions, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_actions(std::move(actions))

@@ -1,8 +1,8 @@
 #include "ui/MainWindow.h"
 
+#include "monitor/StatePictures.h"
+#include "support/LazySvgIcon.h"
 #include "ui/FormLayout.h"
-#include "ui/LazySvgIcon.h"
-#include "ui/StatePictures.h"
 #include "ui/SvgPicture.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "ui/WindowIcons.h"
 
-#include "ui/LazySvgIcon.h"
+#include "support/LazySvgIcon.h"
 
 #include <QApplication>
 

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 
 #include "accounting/KostenForm.h"
+#include "monitor/TrayWindow.h"
 #include "ui/InfoFormFreeware.h"
 #include "ui/WindowIcons.h"
 

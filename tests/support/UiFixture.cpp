@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "accounting/ProfileFile.h"
+#include "monitor/TrayWindow.h"
 
 #include <QFile>
 #include <QTest>

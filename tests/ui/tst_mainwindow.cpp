@@ -3,10 +3,10 @@
 #include "accounting/Durations.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/MonitorTick.h"
+#include "monitor/StatePictures.h"
 #include "platform/linux/QtTray.h"
-#include "ui/LazySvgIcon.h"
-#include "ui/NotifyIcon.h"
-#include "ui/StatePictures.h"
+#include "support/LazySvgIcon.h"
+#include "support/NotifyIcon.h"
 
 #include <QAbstractButton>
 #include <QApplication>

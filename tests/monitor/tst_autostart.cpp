@@ -1,5 +1,6 @@
 #include "LogicFixture.h"
 
+#include "monitor/AutostartBox.h"
 #include "support/Autostart.h"
 #include "support/RegistryAccess.h"
 

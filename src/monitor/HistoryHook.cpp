@@ -1,4 +1,4 @@
-#include "history/HistoryHook.h"
+#include "monitor/HistoryHook.h"
 
 #include "history/HistorySession.h"
 #include "history/HistoryStore.h"

@@ -1,6 +1,6 @@
-#include "ui/StatePictures.h"
+#include "monitor/StatePictures.h"
 
-#include "ui/LazySvgIcon.h"
+#include "support/LazySvgIcon.h"
 
 QIcon StatePicture(bool online)
 {

@@ -1,4 +1,4 @@
-#include "ui/LazySvgIcon.h"
+#include "support/LazySvgIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/Sounds.h"
+#include "monitor/Sounds.h"
 
 #include "accounting/ProfileFile.h"
 #include "monitor/Context.h"

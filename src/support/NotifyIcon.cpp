@@ -1,4 +1,4 @@
-#include "ui/NotifyIcon.h"
+#include "support/NotifyIcon.h"
 
 #include "platform/Tray.h"
 

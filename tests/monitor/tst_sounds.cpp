@@ -3,8 +3,8 @@
 
 #include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
+#include "monitor/Sounds.h"
 #include "platform/linux/SoundModule.h"
-#include "ui/Sounds.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
