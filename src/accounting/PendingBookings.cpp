@@ -1,9 +1,9 @@
 #include "accounting/PendingBookings.h"
 
 #include "accounting/ConnectionStore.h"
-#include "accounting/Money.h"
 #include "accounting/NumberText.h"
 #include "accounting/TariffRead.h"
+#include "accounting/TimeTariffRule.h"
 #include "support/PlainNumber.h"
 
 #include <QRandomGenerator>
@@ -23,6 +23,20 @@ void beginPeriod(std::optional<RecordValues>& record, const QString& firstStart)
     record->set("LastStart", "(nie)");
     record->set("LastLen", "0");
     record->set("TotalCosts", "0");
+    // The period has no last session yet, so no booked price: the window works it out from
+    // LastLen, as for a record of an older version without the key.
+    if (record->value("LastCosts"))
+        record->set("LastCosts", QString());
+}
+
+// A session whose tariff could not be read when it ended: priced with the record's own.
+double pricedNow(const std::function<QString(const QString&, const QString&)>& read,
+                 const PendingEvent& event)
+{
+    SessionFacts session;
+    session.connection = event.connection;
+    session.seconds = event.seconds;
+    return TimeTariffRule(ReadTariff(read)).price(session).total();
 }
 
 void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* initialised)
@@ -36,10 +50,13 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     const auto read = [&](const QString& key, const QString& defaultValue) {
         return record->value(key, defaultValue);
     };
-    const double price = event.price ? *event.price : SessionCost(ReadTariff(read), event.seconds);
+    const double price = event.price ? *event.price : pricedNow(read, event);
     const double seconds = PlainNumber(read("TotalLen", "0")) + event.seconds;
     const double costs = LocaleNumber(read("TotalCosts", "0")) + price;
     record->set("LastLen", NumberText(event.seconds));
+    // The price as booked, which the window shows: a changed tariff does not change what a
+    // session cost.
+    record->set("LastCosts", NumberText(price));
     record->set("TotalLen", NumberText(seconds));
     record->set("TotalCosts", NumberText(costs));
 }

@@ -1,0 +1,126 @@
+// The last session's price as booked: stored with the booking, shown as stored, and worked out
+// from the length only for a record that holds none.
+#include "LogicFixture.h"
+
+#include "accounting/Periods.h"
+#include "support/DurableFile.h"
+#include "support/FileRead.h"
+
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// 0,60 per started minute and 0,05 per dial-in: 61 seconds cost 1,25.
+const QByteArray Mobil = "[Connections\\Mobil]\r\nFirstStart=01.03.2026 00:00:00\r\n"
+                         "TotalLen=100\r\nLastStart=01.03.2026 08:00:00\r\nLastLen=100\r\n"
+                         "TotalCosts=2\r\nCostsPerMinute=0,6\r\nSecondsPerUnit=60\r\n"
+                         "CostsOfConnection=0,05\r\n";
+
+void session(LogicFixture& f, qint64 seconds)
+{
+    f.goOnline("Mobil");
+    f.tick();
+    f.tick(seconds - 1);
+    f.goOffline();
+    f.tick();
+}
+
+} // namespace
+
+class TestLastCosts : public QObject {
+    Q_OBJECT
+private slots:
+    void storedWithTheBooking();
+    void storedAsTheFileWritesNumbers();
+    void inTheSameReplacementAsTheBooking();
+    void pricedWhenTheRecordIsWritten();
+    void newPeriodHasNoBookedPrice();
+};
+
+void TestLastCosts::storedWithTheBooking()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil);
+    f.start();
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
+    session(f, 61);
+    QCOMPARE(f.stored("Mobil", "LastLen"), "61");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");
+    QCOMPARE(f.stored("Mobil", "TotalCosts"), "3,25");
+    session(f, 5);
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "0,65");
+    QCOMPARE(f.stored("Mobil", "TotalCosts"), "3,9");
+}
+
+// Fifteen digits in the user's locale, no grouping: a tenth of a cent stays, and an amount
+// the sum of binary fractions cannot hold exactly is written as the price it is.
+void TestLastCosts::storedAsTheFileWritesNumbers()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", "[Connections\\Mobil]\r\nFirstStart=01.03.2026 00:00:00\r\n"
+                                  "TotalLen=0\r\nTotalCosts=0\r\nCostsPerMinute=0,39\r\n"
+                                  "SecondsPerUnit=10\r\nCostsOfConnection=1234,1\r\n");
+    f.start();
+    session(f, 10);
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1234,165");
+}
+
+// The booked price reaches the file with the session or not at all, never alone.
+void TestLastCosts::inTheSameReplacementAsTheBooking()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil);
+    f.start();
+    f.goOnline("Mobil");
+    f.tick();
+    f.tick(60);
+    {
+        DurableWriteFault fault([](DurableStep at) { return at == DurableStep::Write ? EIO : 0; });
+        f.goOffline();
+        f.tick();
+        QCOMPARE(f.stored("Mobil", "LastLen"), "100");
+        QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
+    }
+    f.tick();
+    QCOMPARE(f.stored("Mobil", "LastLen"), "61");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");
+    QCOMPARE(f.stored("Mobil", "TotalCosts"), "3,25");
+}
+
+// A session that ended while the record could not be read is priced with the record's own
+// tariff when it is written, and that price is the booked one.
+void TestLastCosts::pricedWhenTheRecordIsWritten()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil);
+    {
+        FileReadFault fault(
+            [&](const QString& path) { return path == f.path("Tarifwacht.dll") ? EIO : 0; });
+        f.start();
+        session(f, 61);
+        QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
+    }
+    f.tick();
+    QCOMPARE(f.stored("Mobil", "LastLen"), "61");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");
+    QCOMPARE(f.stored("Mobil", "TotalCosts"), "3,25");
+}
+
+// A new period's last session has not happened: no price of the old period stands for it.
+void TestLastCosts::newPeriodHasNoBookedPrice()
+{
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil);
+    f.start();
+    session(f, 61);
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");
+    StartPeriod(f.ctx(), "Mobil");
+    QCOMPARE(f.stored("Mobil", "LastLen"), "0");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), QString());
+    QCOMPARE(f.stored("Mobil", "PrevTotalCosts"), "3,25");
+}
+
+QTEST_MAIN(TestLastCosts)
+#include "tst_lastcosts.moc"
