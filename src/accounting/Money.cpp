@@ -1,5 +1,6 @@
 #include "accounting/Money.h"
 
+#include "accounting/TariffPrice.h"
 #include "support/OperationCode.h"
 
 #include <QLocale>
@@ -25,21 +26,11 @@ double asWritten(double value)
 double SessionCost(const Tariff& tariff, double seconds)
 {
     SetOperationCode(5000);
-    const double perSecond = tariff.CostsPerMinute / 60.0;
-
-    SetOperationCode(5010);
-    const double s = std::nearbyint(seconds);
-    double u = std::nearbyint(tariff.SecondsPerUnit);
-    // A unit that rounds to 0 cannot be counted; such a tariff is counted by the second.
-    if (u == 0)
-        u = 1;
-    // Whole numbers held in doubles: quotient and remainder are exact, with no overflow.
-    const double remainder = std::fmod(s, u);
-    const double units = std::trunc(s / u) + (remainder != 0 ? 1 : 0);
-
-    SetOperationCode(5011);
+    SessionFacts session;
+    session.seconds = seconds;
+    const double price = PriceByTariff(tariff, session).total();
     SetOperationCode(5020);
-    return tariff.SecondsPerUnit * perSecond * units + tariff.CostsOfConnection;
+    return price;
 }
 
 QString FormatMoney(double value)

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// The price of a session of the given length: every started billing unit in full, plus the
-// price per dial-in.
+// The price of a session of which only the length is known, under the connection's tariff
+// (a record's last session of a version that did not store its price).
 double SessionCost(const Tariff& tariff, double seconds);
 
 // "0.00" in the user's locale, without currency sign.

@@ -3,7 +3,7 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/NumberText.h"
 #include "accounting/TariffRead.h"
-#include "accounting/TimeTariffRule.h"
+#include "accounting/TariffPrice.h"
 #include "support/PlainNumber.h"
 
 #include <QRandomGenerator>
@@ -36,7 +36,7 @@ double pricedNow(const std::function<QString(const QString&, const QString&)>& r
     SessionFacts session;
     session.connection = event.connection;
     session.seconds = event.seconds;
-    return TimeTariffRule(ReadTariff(read)).price(session).total();
+    return PriceByTariff(ReadTariff(read), session).total();
 }
 
 void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* initialised)

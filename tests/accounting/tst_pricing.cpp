@@ -1,6 +1,7 @@
 // Pricing rules: the parts of a session's price, and the tariff by time priced exactly as the
 // sessions have always been priced.
 #include "accounting/Money.h"
+#include "accounting/TariffPrice.h"
 #include "accounting/TimeTariffRule.h"
 
 #include <QTest>
@@ -11,6 +12,24 @@
 #include <random>
 
 namespace {
+
+// SessionCost as it priced every session before there were pricing rules, word for word but
+// for the operation codes it set: the measure the rules are held to.
+double sessionCostBeforeRules(const Tariff& tariff, double seconds)
+{
+    const double perSecond = tariff.CostsPerMinute / 60.0;
+
+    const double s = std::nearbyint(seconds);
+    double u = std::nearbyint(tariff.SecondsPerUnit);
+    // A unit that rounds to 0 cannot be counted; such a tariff is counted by the second.
+    if (u == 0)
+        u = 1;
+    // Whole numbers held in doubles: quotient and remainder are exact, with no overflow.
+    const double remainder = std::fmod(s, u);
+    const double units = std::trunc(s / u) + (remainder != 0 ? 1 : 0);
+
+    return tariff.SecondsPerUnit * perSecond * units + tariff.CostsOfConnection;
+}
 
 // The same bits: equal amounts, the sign of a zero and a NaN included.
 bool identical(double a, double b)
@@ -150,11 +169,12 @@ void TestPricing::timeTariffParts()
              qPrintable(bits(price.part(PricePart::Time))));
     QCOMPARE(price.part(PricePart::DialIn), 0.05);
     QVERIFY(identical(price.total(), price.part(PricePart::Time) + price.part(PricePart::DialIn)));
-    QVERIFY(identical(price.total(), SessionCost({0.6, unit, 0.05}, seconds)));
+    QVERIFY(identical(price.total(), sessionCostBeforeRules({0.6, unit, 0.05}, seconds)));
 }
 
 // The first rule replaces SessionCost: over a large sample of tariffs and lengths, usual and
-// odd, it gives the very same double.
+// odd, it gives the very same double, and so do a connection's tariff and SessionCost, which
+// now price through it.
 void TestPricing::timeTariffAsSessionCost()
 {
     Sample sample(20261213);
@@ -162,8 +182,15 @@ void TestPricing::timeTariffAsSessionCost()
         const Tariff tariff = sample.tariff();
         SessionFacts session;
         session.seconds = sample.seconds(tariff.SecondsPerUnit);
-        const double expected = SessionCost(tariff, session.seconds);
+        const double expected = sessionCostBeforeRules(tariff, session.seconds);
         const double priced = TimeTariffRule(tariff).price(session).total();
+        const double byTariff = PriceByTariff(tariff, session).total();
+        const double byLength = SessionCost(tariff, session.seconds);
+        if (!identical(byTariff, priced) || !identical(byLength, priced))
+            QFAIL(qPrintable(QStringLiteral("draw %1: %2 by the tariff, %3 by the length, %4 by "
+                                            "the rule")
+                                 .arg(i)
+                                 .arg(bits(byTariff), bits(byLength), bits(priced))));
         if (!identical(priced, expected))
             QFAIL(qPrintable(QStringLiteral("draw %1: %2 per minute, unit %3, %4 per dial-in, "
                                             "%5 s: %6 instead of %7")
@@ -187,7 +214,7 @@ void TestPricing::onlyTheLengthCounts()
     full.end = full.start.addSecs(95);
     full.bytes = ByteCounts{5'000'000, 300'000};
     QVERIFY(identical(rule.price(full).total(), rule.price(plain).total()));
-    QVERIFY(identical(rule.price(full).total(), SessionCost({0.39, 10, 0.1}, 95)));
+    QVERIFY(identical(rule.price(full).total(), sessionCostBeforeRules({0.39, 10, 0.1}, 95)));
 }
 
 void TestPricing::partsAddUpInTheirOrder()
