@@ -6,6 +6,7 @@
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
+#include "support/ErrorReport.h"
 #include "support/PlainNumber.h"
 
 #include <cmath>
@@ -22,7 +23,8 @@ void ShowConnectionFigures(Context& ctx)
     view.setReport(ReportSlot::LastStart, ReadConnectionValue(ctx, "LastStart", "", sel));
     const double lastLen = PlainNumber(ReadConnectionValue(ctx, "LastLen", "0", sel));
     view.setReport(ReportSlot::Duration, FormatDuration(lastLen, DurationForm::Short));
-    view.setReport(ReportSlot::Costs, FormatMoney(SessionCost(ctx.state.tariff, lastLen)));
+    view.setReport(ReportSlot::Costs, FormatMoney(SessionCost(ctx.state.tariff, lastLen,
+                                                              ctx.errorReport.operation())));
     view.setReport(ReportSlot::PeriodStart, ReadConnectionValue(ctx, "FirstStart", "", sel));
     const double totalLen = PlainNumber(ReadConnectionValue(ctx, "TotalLen", "0", sel));
     view.setReport(ReportSlot::PeriodDuration, FormatDuration(totalLen, DurationForm::Short));

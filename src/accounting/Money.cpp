@@ -25,11 +25,16 @@ double asWritten(double value)
 
 double SessionCost(const Tariff& tariff, double seconds)
 {
-    SetOperationCode(5000);
     SessionFacts session;
     session.seconds = seconds;
-    const double price = PriceByTariff(tariff, session).total();
-    SetOperationCode(5020);
+    return PriceByTariff(tariff, session).total();
+}
+
+double SessionCost(const Tariff& tariff, double seconds, OperationCode& operation)
+{
+    operation.set(5000);
+    const double price = SessionCost(tariff, seconds);
+    operation.set(5020);
     return price;
 }
 

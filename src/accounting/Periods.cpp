@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "support/ErrorReport.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void CloseSession(Context& ctx)
     std::optional<double> price;
     if (!state.TariffConnection.isEmpty() &&
         SameConnection(state.TariffConnection, state.CurrentConnection))
-        price = SessionCost(state.tariff, state.SessionSeconds);
+        price = SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
     state.PeriodCosts += price.value_or(0);
 
     // What happened, in one event: it reaches the file in one replacement, added to the

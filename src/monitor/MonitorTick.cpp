@@ -23,7 +23,6 @@
 #include "platform/Platform.h"
 #include "support/ErrorReport.h"
 #include "support/NotifyIcon.h"
-#include "support/OperationCode.h"
 #include "support/PlainNumber.h"
 #include "support/TickFailure.h"
 
@@ -86,22 +85,23 @@ void startSession(Context& ctx)
 // True when the alarm's question is due.
 bool onlineTick(Context& ctx)
 {
+    OperationCode& operation = ctx.errorReport.operation();
     MonitorState& state = ctx.state;
     MainView& view = ctx.view;
 
-    SetOperationCode(2110);
+    operation.set(2110);
     if (state.ProbedConnection != state.PreviousProbedConnection)
         startSession(ctx);
 
-    SetOperationCode(2300);
+    operation.set(2300);
     const QDateTime now = ctx.platform.clock.now();
     state.SessionSeconds = double(WholeSecondsBetween(state.SessionStart, now));
     CountSessionTraffic(ctx, now);
 
-    SetOperationCode(2310);
+    operation.set(2310);
     const bool askAlarm = CheckAlarm(ctx);
 
-    SetOperationCode(2380);
+    operation.set(2380);
     const QString sessionText = FormatDuration(state.SessionSeconds, DurationForm::Short);
     const QString totalText =
         FormatDuration(state.SessionSeconds + state.PeriodSeconds, DurationForm::Short);
@@ -111,20 +111,21 @@ bool onlineTick(Context& ctx)
                    totalText);
     view.setWindowStateIcon(true);
 
-    SetOperationCode(2390);
+    operation.set(2390);
     view.setReport(ReportSlot::Duration, sessionText);
-    SetOperationCode(2391);
-    const double sessionCost = SessionCost(state.tariff, state.SessionSeconds);
+    operation.set(2391);
+    const double sessionCost =
+        SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
     view.setReport(ReportSlot::Costs, state.SessionCostText(sessionCost));
-    SetOperationCode(2392);
+    operation.set(2392);
     view.setReport(ReportSlot::PeriodDuration, totalText);
-    SetOperationCode(2393);
+    operation.set(2393);
     view.setReport(ReportSlot::PeriodCosts, state.TotalCostText(state.PeriodCosts + sessionCost));
-    SetOperationCode(2394);
+    operation.set(2394);
     view.setStatePicture(true);
-    SetOperationCode(2400);
+    operation.set(2400);
     view.setReport(ReportSlot::Status, state.BlinkPhase ? QStringLiteral("Online") : QString());
-    SetOperationCode(2450);
+    operation.set(2450);
     // Only starts the keep-alive; a trigger while the last one is under way starts none.
     if (now.time().second() == 0 && view.autoPingChecked())
         ctx.keepAlive.KeepAlivePing();
@@ -133,10 +134,11 @@ bool onlineTick(Context& ctx)
 
 void offlineTick(Context& ctx)
 {
+    OperationCode& operation = ctx.errorReport.operation();
     MonitorState& state = ctx.state;
     MainView& view = ctx.view;
 
-    SetOperationCode(2510);
+    operation.set(2510);
     const bool changed = state.ProbedConnection != state.PreviousProbedConnection;
     if (changed && state.StateShown) {
         HighlightFigures(ctx, false);
@@ -147,7 +149,8 @@ void offlineTick(Context& ctx)
         view.setReport(ReportSlot::Duration,
                        FormatDuration(state.SessionSeconds, DurationForm::Short));
         view.setReport(ReportSlot::Costs,
-                       FormatMoney(SessionCost(state.tariff, state.SessionSeconds)));
+                       FormatMoney(SessionCost(state.tariff, state.SessionSeconds,
+                                               ctx.errorReport.operation())));
         view.setReport(ReportSlot::PeriodDuration,
                        FormatDuration(state.PeriodSeconds, DurationForm::Short));
         view.setReport(ReportSlot::PeriodCosts, FormatMoney(state.PeriodCosts));
@@ -165,9 +168,10 @@ void offlineTick(Context& ctx)
 // True when the alarm's question is due.
 bool runTick(Context& ctx)
 {
+    OperationCode& operation = ctx.errorReport.operation();
     MonitorState& state = ctx.state;
 
-    SetOperationCode(2000);
+    operation.set(2000);
     RetryPendingBookings(ctx);
     state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
     bool askAlarm = false;
@@ -176,15 +180,15 @@ bool runTick(Context& ctx)
     else
         offlineTick(ctx);
 
-    SetOperationCode(2800);
+    operation.set(2800);
     state.PreviousProbedConnection = state.ProbedConnection;
     state.BlinkPhase = !state.BlinkPhase;
     state.StateShown = true;
 
-    SetOperationCode(2900);
+    operation.set(2900);
     UpdateListEnabled(ctx);
 
-    SetOperationCode(2910);
+    operation.set(2910);
     state.FirstTickDone = true;
     return askAlarm;
 }
@@ -204,7 +208,7 @@ void MonitorTick(Context& ctx)
         // instead of the seconds from before the question.
         bool askAlarm = runTick(ctx);
         while (askAlarm) {
-            SetOperationCode(2310);
+            ctx.errorReport.operation().set(2310);
             AskAlarm(ctx);
             askAlarm = runTick(ctx);
         }

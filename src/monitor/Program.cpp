@@ -22,8 +22,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/Tray.h"
 #include "support/DurableFile.h"
+#include "support/ErrorReport.h"
 #include "support/NotifyIcon.h"
-#include "support/OperationCode.h"
 #include "support/Paths.h"
 
 #include <cmath>
@@ -47,7 +47,7 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
     MainView& view = m_ctx.view;
     const QString title = QStringLiteral("Tarifwacht");
 
-    SetOperationCode(1000);
+    m_ctx.errorReport.operation().set(1000);
     m_state.DataFilePath = AppFolder() + QStringLiteral("Tarifwacht.dll");
     m_state.SoundIniPath = AppFolder() + QStringLiteral("Sound.ini");
 

@@ -6,6 +6,7 @@
 #include "accounting/ProfileFile.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
+#include "support/ErrorReport.h"
 #include "support/PlainNumber.h"
 
 #include <cmath>
@@ -32,7 +33,8 @@ StatusFigures RunningStatus(Context& ctx)
     if (f.online) {
         f.onlineSince = state.SessionStart;
         f.sessionSeconds = qint64(state.SessionSeconds);
-        f.sessionCost = SessionCost(state.tariff, state.SessionSeconds);
+        f.sessionCost =
+            SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
         if (const std::optional<ByteCounts> bytes = state.traffic.counted()) {
             f.received = bytes->received;
             f.sent = bytes->sent;

@@ -5,7 +5,7 @@
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
 #include "monitor/MonitorTick.h"
-#include "support/OperationCode.h"
+#include "support/ErrorReport.h"
 
 #include <QScopeGuard>
 
@@ -36,20 +36,21 @@ void TickTimer::Tick_Timer()
         return;
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
-    SetOperationCode(9000);
+    OperationCode& operation = m_ctx.errorReport.operation();
+    operation.set(9000);
     m_pointerTicks = (m_pointerTicks + 1) % 4096;
-    SetOperationCode(9010);
+    operation.set(9010);
     if (m_pointerTicks % 4 == 0)
         m_ctx.view.setBannerPointerFrame(0);
     else if (m_pointerTicks % 4 == 1)
         m_ctx.view.setBannerPointerFrame(1);
-    SetOperationCode(9020);
+    operation.set(9020);
     m_scrollTicks = (m_scrollTicks + 1) % 4;
-    SetOperationCode(9030);
+    operation.set(9030);
     if (m_scrollTicks == 1)
         ScrollBanner(m_ctx);
-    SetOperationCode(9040);
+    operation.set(9040);
     MonitorTick(m_ctx);
-    SetOperationCode(9099);
+    operation.set(9099);
     emit ticked();
 }

@@ -3,7 +3,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "support/HelpAndLinks.h"
-#include "support/OperationCode.h"
 #include "support/Versions.h"
 
 ErrorReport::ErrorReport(Dialogs& dialogs, Shell& shell, quint32 osVersion, MakerAddresses maker,
@@ -22,7 +21,7 @@ void ErrorReport::show(int failureNumber, const QString& failureText)
     m_showing = true;
     m_errorLine = QStringLiteral("Tarifwacht") + VersionText(0) +
                   QStringLiteral("-Debug: Es kam bei Operation ") +
-                  QString::number(OperationCode()) + QStringLiteral(" zu Fehler ") +
+                  QString::number(m_operation.value()) + QStringLiteral(" zu Fehler ") +
                   QString::number(failureNumber) + QStringLiteral(": ") + failureText;
 
     const QChar cr(13);

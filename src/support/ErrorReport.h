@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/MakerAddresses.h"
+#include "support/OperationCode.h"
 
 #include <QString>
 
@@ -20,6 +21,9 @@ public:
 
     void show(int failureNumber, const QString& failureText);
 
+    // The step under way, which the program's steps record and the report names.
+    OperationCode& operation() { return m_operation; }
+
     // The first line of the last report.
     QString errorLine() const { return m_errorLine; }
 
@@ -31,6 +35,7 @@ private:
     quint32 m_osVersion;
     MakerAddresses m_maker;
     Terminate m_terminate;
+    OperationCode m_operation;
     QString m_errorLine;
     bool m_showing = false;
 };

@@ -11,6 +11,8 @@ class TestErrorReport : public QObject {
 private slots:
     void reportNamesTheFailingStep_data();
     void reportNamesTheFailingStep();
+    void failureAfterAPriceNamesThePricesLastStep();
+    void programsDoNotShareTheirStep();
     void boxTextAndMailTarget();
     void cancelSendsNoMail();
     void ticksWhileTheReportIsOpenAddNoSecondReport();
@@ -52,6 +54,36 @@ void TestErrorReport::reportNamesTheFailingStep()
     // The running session is neither booked nor logged.
     QCOMPARE(f.readFile("Tarifwacht.dll"), dataBefore);
     QCOMPARE(f.logLines().filter(QStringLiteral("Ende")).size(), 0);
+}
+
+// A step keeps the price's last code until it records its own: the tray's change after the
+// session was booked and priced on going offline is reported with the price's code.
+void TestErrorReport::failureAfterAPriceNamesThePricesLastStep()
+{
+    LogicFixture f;
+    f.start();
+    f.goOnline("X");
+    f.tick(61);
+    f.goOffline();
+    f.tray.onModify = [] { throw TickFailure(11, QStringLiteral("Division durch Null")); };
+    QVERIFY_THROWS_EXCEPTION(ProgramEnded, f.tick());
+    QVERIFY(f.errorReport->errorLine().contains(
+        QStringLiteral("-Debug: Es kam bei Operation 5020 zu Fehler 11: Division durch Null")));
+}
+
+// The step under way belongs to one program: another in the same process does not see it.
+void TestErrorReport::programsDoNotShareTheirStep()
+{
+    LogicFixture f;
+    ErrorReport other(f.dialogs, f.shell, f.system.osVersion(), MakerAddresses{}, [](int) {});
+    f.start();
+    f.goOnline("X");
+    f.tick();
+    QVERIFY(f.errorReport->operation().value() != 0);
+
+    other.show(11, QStringLiteral("Division durch Null"));
+    QVERIFY2(other.errorLine().contains(QStringLiteral("Operation 0 zu Fehler 11")),
+             qPrintable(other.errorLine()));
 }
 
 void TestErrorReport::boxTextAndMailTarget()
