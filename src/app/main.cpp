@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/linux/ConnectionSource.h"
 #include "platform/linux/DesktopShell.h"
+#include "platform/linux/DiskFiles.h"
 #include "platform/linux/HiveRegistry.h"
 #include "platform/linux/LinuxIcmp.h"
 #include "platform/linux/LinuxSystemInfo.h"
@@ -85,15 +86,16 @@ std::optional<int> runOtherMode(int argc, char* argv[])
     case ReportOptions::Mode::Program:
         return std::nullopt;
     case ReportOptions::Mode::Report: {
+        DiskFiles files;
         int status = 0;
         if (options.imagePath.isEmpty()) {
             QCoreApplication app(argc, argv);
-            status = RunReport(options, AppFolder(), stdout, stderr);
+            status = RunReport(files, options, AppFolder(), stdout, stderr);
         } else {
             // The chart is drawn the same with or without a display.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication app(argc, argv);
-            status = RunReport(options, AppFolder(), stdout, stderr);
+            status = RunReport(files, options, AppFolder(), stdout, stderr);
         }
         // The report is out only once its output is closed (a pipe or file may still refuse).
         if (std::fclose(stdout) != 0 && status == 0) {
@@ -176,8 +178,9 @@ int main(int argc, char* argv[])
     QtTray tray;
     SessionBusService session(QStringLiteral(TW_APP_ID));
     SysfsInterfaceCounters counters;
-    Platform platform{clock,  *connection, dialogs,  icmp, shell,   sound,   instance,
-                      system, random,      registry, tray, session, counters};
+    DiskFiles files;
+    Platform platform{clock,  *connection, dialogs,  icmp, shell,   sound,    instance,
+                      system, random,      registry, tray, session, counters, files};
     const MakerAddresses maker = MakerAddresses::load();
     ErrorReport errorReport(dialogs, shell, system.osVersion(), maker, endAtOnce);
 

@@ -1,7 +1,8 @@
 #include "history/HistoryReport.h"
 
-#include "accounting/NumberText.h"
+#include "accounting/ConnectionStore.h"
 #include "accounting/ProfileFile.h"
+#include "accounting/StoredRecords.h"
 #include "support/FileRead.h"
 
 #include <algorithm>
@@ -9,26 +10,13 @@
 
 namespace {
 
-const QString RecordPrefix = QStringLiteral("Connections\\");
-
-PeriodFigures readPeriod(const ProfileParse& data, const QString& section, const QString& prefix)
+// As the accounting reads it, with the amounts as the data file writes them.
+PeriodFigures readPeriod(const ProfileParse& data, const QString& connection, StoredPeriod period)
 {
-    const auto read = [&](const char* key, const QString& fallback) {
-        return ReadProfileString(section, prefix + QLatin1String(key), fallback, &data);
-    };
-    PeriodFigures period;
-    period.begin = read("FirstStart", {});
-    period.present = !period.begin.isEmpty();
-    period.seconds = WrittenFigure(LocaleNumber(read("TotalLen", QStringLiteral("0"))));
-    period.costs = WrittenFigure(LocaleNumber(read("TotalCosts", QStringLiteral("0"))));
-    return period;
-}
-
-// Names that the data file takes for one record, once each, in the order first seen.
-void addName(QStringList& names, const QString& name)
-{
-    if (IndexOfSameProfileName(names, RecordPrefix, name) < 0)
-        names << name;
+    PeriodFigures figures = ReadStoredPeriod(data, connection, period);
+    figures.seconds = WrittenFigure(figures.seconds);
+    figures.costs = WrittenFigure(figures.costs);
+    return figures;
 }
 
 QString unreadableDataFile(const QString& path, int error)
@@ -47,11 +35,7 @@ bool HistoryReport::forEachSession(const std::function<void(const HistoryRow&)>&
 QStringList DataFileConnections(const QString& dataFilePath)
 {
     const std::shared_ptr<const ProfileParse> data = ReadProfileFile(dataFilePath);
-    QStringList names;
-    if (data)
-        for (const QString& name : data->sectionNames(RecordPrefix))
-            addName(names, name);
-    return names;
+    return data ? StoredConnections(*data) : QStringList();
 }
 
 HistoryStore::Filter ReportFilter(const ReportOptions& options)
@@ -86,11 +70,9 @@ bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath
     if (!data)
         return failed(unreadableDataFile(dataFilePath, readError));
 
-    // One connection is one record of the data file: names that the data file takes for the
+    // One connection is one record of the data file: names that the accounting takes for the
     // same (letter case, blanks at the end) are reported together, under the record's name.
-    QStringList names;
-    for (const QString& name : data->sectionNames(RecordPrefix))
-        addName(names, name);
+    QStringList names = StoredConnections(*data);
     QStringList stored;
     if (store.isOpen()) {
         const std::optional<QStringList> inStore = store.connections();
@@ -110,13 +92,14 @@ bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath
                                       "Sitzung.");
     }
     for (const QString& name : stored)
-        addName(names, name);
+        if (IndexOfConnection(names, name) < 0)
+            names << name;
 
     const QString& asked = options.connection;
     HistoryStore::Filter filter = ReportFilter(options);
-    // The store's spellings of the connections asked for, matched by the data file's rule.
+    // The store's spellings of the connections asked for, matched by the accounting's rule.
     for (const QString& name : stored)
-        if (asked.isEmpty() || SameProfileName(name, asked))
+        if (asked.isEmpty() || SameConnection(name, asked))
             filter.connections << name;
     const bool anyStored = !filter.connections.isEmpty();
     if (asked.isEmpty())
@@ -141,15 +124,14 @@ bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath
     }
 
     for (const QString& name : names) {
-        if (!asked.isEmpty() && !SameProfileName(name, asked))
+        if (!asked.isEmpty() && !SameConnection(name, asked))
             continue;
         ConnectionReport connection;
         connection.name = name;
-        const QString section = RecordPrefix + name;
-        connection.current = readPeriod(*data, section, {});
-        connection.previous = readPeriod(*data, section, QStringLiteral("Prev"));
+        connection.current = readPeriod(*data, name, StoredPeriod::Current);
+        connection.previous = readPeriod(*data, name, StoredPeriod::Previous);
         for (const HistoryStore::Sum& sum : sums) {
-            if (!SameProfileName(sum.connection, name))
+            if (!SameConnection(sum.connection, name))
                 continue;
             auto same =
                 std::find_if(connection.buckets.begin(), connection.buckets.end(),

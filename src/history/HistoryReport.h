@@ -1,19 +1,12 @@
 #pragma once
 
+#include "accounting/StoredRecords.h"
 #include "history/HistoryRow.h"
 #include "history/HistoryStore.h"
 #include "history/ReportOptions.h"
 
 #include <QList>
 #include <QString>
-
-// The figures of one accounting period as the data file holds them.
-struct PeriodFigures {
-    bool present = false; // the record has this period
-    QString begin;        // "dd.mm.yyyy hh:mm:ss" as stored
-    double seconds = 0;
-    double costs = 0;
-};
 
 struct ConnectionReport {
     QString name;
@@ -43,8 +36,8 @@ struct HistoryReport {
 HistoryStore::Filter ReportFilter(const ReportOptions& options);
 
 // Reads the report. Connections are named as the data file's records are, and the name asked
-// for is matched by the data file's rule. A store that is not open stands for a history that
-// is not there yet: then only the periods of the data file appear. False with a German
+// for is matched by the accounting's rule (SameConnection). A store that is not open stands for a
+// history that is not there yet: then only the periods of the data file appear. False with a German
 // sentence in `error` when the data file or the history cannot be read.
 bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath,
                        HistoryStore& store, HistoryReport* report, QString* error);

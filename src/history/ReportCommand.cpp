@@ -4,6 +4,7 @@
 #include "history/HistoryReport.h"
 #include "history/HistoryStore.h"
 #include "history/ReportFormats.h"
+#include "platform/Files.h"
 #include "support/DurableFile.h"
 
 #include <QBuffer>
@@ -20,7 +21,8 @@ void say(std::FILE* err, const QString& text)
 }
 
 // The picture is written whole or not at all: a full disk leaves no part of it behind.
-bool writeChart(const ReportOptions& options, const HistoryReport& report, std::FILE* err)
+bool writeChart(Files& files, const ReportOptions& options, const HistoryReport& report,
+                std::FILE* err)
 {
     QList<HistoryStore::Sum> sums;
     for (const ConnectionReport& connection : report.connections)
@@ -37,7 +39,7 @@ bool writeChart(const ReportOptions& options, const HistoryReport& report, std::
     QString reason;
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, options.imageFormat.constData()))
         reason = QStringLiteral("Es ließ sich nicht erzeugen.");
-    else if (!ReplaceFileDurably(options.imagePath, bytes, &error))
+    else if (!files.replace(options.imagePath, bytes, &error))
         reason = DescribeWriteError(error);
     if (reason.isEmpty())
         return true;
@@ -56,7 +58,8 @@ QString ChartTitle(const QString& connection, bool days)
            (connection.isEmpty() ? QStringLiteral("alle Verbindungen") : connection);
 }
 
-int RunReport(const ReportOptions& options, const QString& folder, std::FILE* out, std::FILE* err)
+int RunReport(Files& files, const ReportOptions& options, const QString& folder, std::FILE* out,
+              std::FILE* err)
 {
     const QString dataFile = folder + QStringLiteral("Tarifwacht.dll");
     HistoryStore store;
@@ -112,7 +115,7 @@ int RunReport(const ReportOptions& options, const QString& folder, std::FILE* ou
     if (!options.imagePath.isEmpty()) {
         if (!options.text && !report.note.isEmpty())
             say(err, QStringLiteral("Hinweis: ") + report.note);
-        if (!writeChart(options, report, err))
+        if (!writeChart(files, options, report, err))
             return 1;
     }
     return 0;

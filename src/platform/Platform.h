@@ -3,6 +3,7 @@
 class Clock;
 class ConnectionState;
 class Dialogs;
+class Files;
 class Icmp;
 class InterfaceCounters;
 class Shell;
@@ -30,4 +31,5 @@ struct Platform {
     Tray& tray;
     SessionService& session;
     InterfaceCounters& counters;
+    Files& files;
 };

@@ -20,8 +20,10 @@ std::function<int(DurableStep)>& faultHook()
 }
 
 // errno of an injected failure of this step, or 0.
-int injected(DurableStep step)
+int injected(const DurableFault& fault, DurableStep step)
 {
+    if (fault)
+        return fault(step);
     return faultHook() ? faultHook()(step) : 0;
 }
 
@@ -69,12 +71,12 @@ bool fail(FileWriteError* error, DurableStep step, int code)
     return false;
 }
 
-bool writeAll(int fd, const QByteArray& bytes, int& code)
+bool writeAll(int fd, const QByteArray& bytes, int& code, const DurableFault& fault)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        if ((code = injected(DurableStep::Write)))
+        if ((code = injected(fault, DurableStep::Write)))
             return false;
         const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0) {
@@ -96,7 +98,7 @@ bool writeAll(int fd, const QByteArray& bytes, int& code)
 } // namespace
 
 bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteError* error,
-                        FileStamp* stamp)
+                        FileStamp* stamp, const DurableFault& fault)
 {
     const QString target = resolvedTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
@@ -113,7 +115,7 @@ bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteE
 
     QByteArray tempName;
     int fd = -1;
-    int code = injected(DurableStep::Create);
+    int code = injected(fault, DurableStep::Create);
     for (int attempt = 0; !code && fd < 0 && attempt < 100; ++attempt) {
         tempName = temporaryName(targetName);
         fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -130,7 +132,7 @@ bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteE
     };
     if (exists)
         ::fchmod(fd, old.st_mode & 07777);
-    if (!writeAll(fd, bytes, code))
+    if (!writeAll(fd, bytes, code, fault))
         return abandon(DurableStep::Write, code);
     if (stamp) {
         // After the last write, which stamps the file itself. A file system that refuses or
@@ -140,20 +142,20 @@ bool ReplaceFileDurably(const QString& path, const QByteArray& bytes, FileWriteE
         if (::fstat(fd, &stamp->written) != 0)
             stamp->written = {};
     }
-    if ((code = injected(DurableStep::Sync)) || (::fsync(fd) != 0 && (code = errno)))
+    if ((code = injected(fault, DurableStep::Sync)) || (::fsync(fd) != 0 && (code = errno)))
         return abandon(DurableStep::Sync, code);
     if (::close(fd) != 0) {
         code = errno;
         ::unlink(tempName.constData());
         return fail(error, DurableStep::Sync, code);
     }
-    if ((code = injected(DurableStep::Rename)) ||
+    if ((code = injected(fault, DurableStep::Rename)) ||
         (::rename(tempName.constData(), targetName.constData()) != 0 && (code = errno))) {
         ::unlink(tempName.constData());
         return fail(error, DurableStep::Rename, code);
     }
 
-    code = injected(DurableStep::SyncFolder);
+    code = injected(fault, DurableStep::SyncFolder);
     const int dir = code ? -1 : ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (!code && dir < 0)
         code = errno;

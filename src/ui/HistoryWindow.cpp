@@ -1,6 +1,6 @@
 #include "ui/HistoryWindow.h"
 
-#include "accounting/ProfileFile.h"
+#include "accounting/ConnectionStore.h"
 #include "history/HistoryReport.h"
 #include "history/ReportCommand.h"
 #include "history/ReportText.h"
@@ -50,8 +50,7 @@ HistoryWindow::HistoryWindow(QString folder, const QString& connection, QWidget*
     QStringList shown;
     for (int i = 0; i < m_connections->count(); ++i)
         shown << m_connections->itemText(i);
-    const qsizetype wanted =
-        IndexOfSameProfileName(shown, QStringLiteral("Connections\\"), connection);
+    const qsizetype wanted = IndexOfConnection(shown, connection);
     if (!connection.isEmpty() && wanted >= 0)
         m_connections->setCurrentIndex(int(wanted));
 }
@@ -82,7 +81,7 @@ void HistoryWindow::reload()
     QStringList names = DataFileConnections(m_folder + QStringLiteral("Tarifwacht.dll"));
     m_stored = m_store.isOpen() ? m_store.connections().value_or(QStringList()) : QStringList();
     for (const QString& name : m_stored)
-        if (IndexOfSameProfileName(names, QStringLiteral("Connections\\"), name) < 0)
+        if (IndexOfConnection(names, name) < 0)
             names << name;
     {
         const QSignalBlocker block(m_connections);
@@ -99,10 +98,10 @@ void HistoryWindow::showConnection()
     const QString name = m_connections->currentText();
     QList<HistoryStore::Sum> sums;
     if (m_store.isOpen() && !name.isEmpty()) {
-        // Every spelling the data file takes for this record.
+        // Every spelling the accounting takes for this record.
         HistoryStore::Filter filter;
         for (const QString& stored : m_stored)
-            if (SameProfileName(stored, name))
+            if (SameConnection(stored, name))
                 filter.connections << stored;
         if (!filter.connections.isEmpty())
             sums = m_store.sums(filter, HistoryStore::Grouping::Month).value_or(sums);

@@ -1,5 +1,6 @@
 #include "history/ReportCommand.h"
 #include "history/ReportOptions.h"
+#include "platform/linux/DiskFiles.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -44,7 +45,8 @@ void TestChartImage::formatOfTheName()
         return;
     }
     QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
-    QCOMPARE(RunReport(parsed.options, dir.path() + u'/', stdout, stderr), 0);
+    DiskFiles files;
+    QCOMPARE(RunReport(files, parsed.options, dir.path() + u'/', stdout, stderr), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(magic.size()), magic);

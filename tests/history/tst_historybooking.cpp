@@ -504,7 +504,8 @@ void TestHistoryBooking::exactCostsFromBookingToReport()
     QCOMPARE(h.f.stored("Takt", "TotalCosts"), QStringLiteral("0,195"));
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    QCOMPARE(RunReport(ParseReportArguments({"--sitzungen", "--format", "json"}).options,
+    QCOMPARE(RunReport(h.f.services.files,
+                       ParseReportArguments({"--sitzungen", "--format", "json"}).options,
                        h.f.dir.path() + u'/', out, err),
              0);
     std::rewind(out);
@@ -626,8 +627,9 @@ void TestHistoryBooking::fillingGoesOnAfterAStop()
 
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    QCOMPARE(
-        RunReport(ParseReportArguments({"--bericht"}).options, h.f.dir.path() + u'/', out, err), 0);
+    QCOMPARE(RunReport(h.f.services.files, ParseReportArguments({"--bericht"}).options,
+                       h.f.dir.path() + u'/', out, err),
+             0);
     std::rewind(out);
     char text[512] = {};
     const size_t read = std::fread(text, 1, sizeof text - 1, out);

@@ -6,7 +6,7 @@
 #include "history/ReportCommand.h"
 #include "history/ReportFormats.h"
 #include "history/ReportOptions.h"
-#include "support/DurableFile.h"
+#include "platform/scripted/ScriptedFiles.h"
 #include "support/PinnedLocale.h"
 
 #include <QDir>
@@ -98,8 +98,9 @@ QByteArray readAll(std::FILE* file)
 }
 
 Outcome runReport(const QString& folder, const QStringList& arguments,
-                  std::FILE* out = std::tmpfile())
+                  std::FILE* out = std::tmpfile(), Files* files = nullptr)
 {
+    DiskFiles disk;
     Outcome outcome;
     const ParsedArguments parsed = ParseReportArguments(arguments);
     if (!parsed.error.isEmpty()) {
@@ -107,7 +108,7 @@ Outcome runReport(const QString& folder, const QStringList& arguments,
         return outcome;
     }
     std::FILE* err = std::tmpfile();
-    outcome.exitCode = RunReport(parsed.options, folder, out, err);
+    outcome.exitCode = RunReport(files ? *files : disk, parsed.options, folder, out, err);
     outcome.out = readAll(out);
     outcome.err = QString::fromUtf8(readAll(err));
     return outcome;
@@ -144,6 +145,8 @@ private slots:
     void unknownConnection();
     void namesOfOneRecord_data();
     void namesOfOneRecord();
+    void readsRecordsAsTheAccounting_data();
+    void readsRecordsAsTheAccounting();
     void exactAmounts();
     void unreadableHistory_data();
     void unreadableHistory();
@@ -364,8 +367,10 @@ void TestHistoryReport::chartPicture()
 {
     Folder f;
     const QString png = f.path("verlauf.png");
-    QCOMPARE(RunReport(ParseReportArguments({"--bild", png}).options, f.folder(), stdout, stderr),
-             0);
+    DiskFiles files;
+    QCOMPARE(
+        RunReport(files, ParseReportArguments({"--bild", png}).options, f.folder(), stdout, stderr),
+        0);
     QImage image(png);
     QCOMPARE(image.size(), QSize(960, 540));
     // Not blank: both bar colours and text are on it.
@@ -385,7 +390,7 @@ void TestHistoryReport::chartPicture()
     QCOMPARE(bars.at(2).bucket, QStringLiteral("2026-03-01"));
     QCOMPARE(bars.at(2).cost, 0.0);
 
-    QCOMPARE(RunReport(ParseReportArguments({"--bild", f.path("kein/Ordner/x.png")}).options,
+    QCOMPARE(RunReport(files, ParseReportArguments({"--bild", f.path("kein/Ordner/x.png")}).options,
                        f.folder(), stdout, stderr),
              1);
 }
@@ -501,6 +506,61 @@ void TestHistoryReport::namesOfOneRecord()
     const Outcome chart = runReport(f.folder(), QStringList{"--bild", png} + choice);
     QCOMPARE(chart.exitCode, 0);
     QCOMPARE(QImage(png).size(), QSize(960, 540));
+}
+
+// The report reads the data file as the running program does: a record's seconds with the
+// plain number reader (a decimal comma ends the number), names by the one sameness rule (a
+// blank in front makes another record, blanks at the end do not).
+void TestHistoryReport::readsRecordsAsTheAccounting_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<double>("seconds");
+    const QByteArray begin = "FirstStart=01.02.2026 08:00:00\r\n";
+    QTest::newRow("seconds with a decimal comma")
+        << "[Connections\\Mobil]\r\n" + begin + "TotalLen=90,9\r\nTotalCosts=1,5\r\n"
+        << "Mobil" << QStringList{"Mobil"} << 90.0;
+    QTest::newRow("seconds with an exponent")
+        << "[Connections\\Mobil]\r\n" + begin + "TotalLen=7,2E2\r\n"
+        << QString() << QStringList{"Mobil"} << 7.0;
+    QTest::newRow("a blank in front is another record")
+        << "[Connections\\ Mobil]\r\n" + begin + "TotalLen=10\r\n[Connections\\Mobil]\r\n" + begin +
+               "TotalLen=20\r\n"
+        << "Mobil" << QStringList{"Mobil"} << 20.0;
+    QTest::newRow("blanks at the end and letter case are the same record")
+        << "[Connections\\Mobil ]\r\n" + begin + "TotalLen=10\r\n[Connections\\MOBIL]\r\n" + begin +
+               "TotalLen=20\r\n"
+        << "mobil" << QStringList{"Mobil "} << 10.0;
+}
+
+void TestHistoryReport::readsRecordsAsTheAccounting()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, names);
+    QFETCH(double, seconds);
+    const PinnedLocale pinned(PinnedLocale::german());
+    QTemporaryDir dir;
+    const QString dataFile = dir.filePath("Tarifwacht.dll");
+    QFile file(dataFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    ReportOptions options;
+    options.connection = asked;
+    HistoryStore noHistory;
+    HistoryReport report;
+    QString error;
+    QVERIFY2(ReadHistoryReport(options, dataFile, noHistory, &report, &error), qPrintable(error));
+    QStringList reported;
+    for (const ConnectionReport& connection : report.connections)
+        reported << connection.name;
+    QCOMPARE(reported, names);
+    QCOMPARE(report.connections.first().current.seconds, seconds);
+    if (asked.isEmpty())
+        QCOMPARE(DataFileConnections(dataFile), names);
 }
 
 // Costs and tariffs as booked: three sessions of 0,065 are three times 0.065 and 0.195 in
@@ -662,9 +722,11 @@ void TestHistoryReport::outputThatCannotBeWritten()
 
     const QString png = f.path("verlauf.png");
     {
-        const DurableWriteFault diskFull(
-            [](DurableStep step) { return step == DurableStep::Write ? ENOSPC : 0; });
-        const Outcome outcome = runReport(f.folder(), {"--bild", png});
+        ScriptedFiles diskFull;
+        diskFull.writeFault = [](DurableStep step) {
+            return step == DurableStep::Write ? ENOSPC : 0;
+        };
+        const Outcome outcome = runReport(f.folder(), {"--bild", png}, std::tmpfile(), &diskFull);
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.err.contains("Das Bild „" + png + "“ konnte nicht geschrieben werden"),
                  qPrintable(outcome.err));

@@ -224,10 +224,10 @@ void TestQtDialogs::boxesStandOverTheWindow()
     qputenv("TARIFWACHT_DIR", dir.path().toUtf8());
     ScriptedPlatform scripted(dir.path() + QStringLiteral("/.registry.json"));
     QtDialogs dialogs(false);
-    Platform platform{scripted.clock,   scripted.connection, dialogs,           scripted.icmp,
-                      scripted.shell,   scripted.sound,      scripted.instance, scripted.system,
-                      scripted.random,  scripted.registry,   scripted.tray,     scripted.session,
-                      scripted.counters};
+    Platform platform{scripted.clock,    scripted.connection, dialogs,           scripted.icmp,
+                      scripted.shell,    scripted.sound,      scripted.instance, scripted.system,
+                      scripted.random,   scripted.registry,   scripted.tray,     scripted.session,
+                      scripted.counters, scripted.files};
     MonitorState state;
     state.DataFilePath = dir.path() + QStringLiteral("/Tarifwacht.dll");
     Main window;

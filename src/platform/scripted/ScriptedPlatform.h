@@ -6,6 +6,7 @@
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedConnection.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedFiles.h"
 #include "platform/scripted/ScriptedIcmp.h"
 #include "platform/scripted/ScriptedInterfaceCounters.h"
 #include "platform/scripted/ScriptedSession.h"
@@ -31,7 +32,7 @@ public:
                    instance, system,
                    random,   registry,
                    tray,     session,
-                   counters}
+                   counters, files}
     {
     }
 
@@ -49,5 +50,6 @@ public:
     ScriptedTray tray;
     ScriptedSession session;
     ScriptedInterfaceCounters counters;
+    ScriptedFiles files;
     Platform platform;
 };
