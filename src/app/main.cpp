@@ -174,11 +174,11 @@ int main(int argc, char* argv[])
     TimeSeededRandom random;
     XdgAutostart autostart(XdgAutostart::defaultFolder(), QStringLiteral(TW_APP_ID),
                            QStringLiteral("Startet Tarifwacht beim Anmelden im Infobereich"));
-    HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart);
+    DiskFiles files;
+    HiveRegistry registry(HiveRegistry::defaultHiveFile(), connection.get(), &autostart, &files);
     QtTray tray;
     SessionBusService session(QStringLiteral(TW_APP_ID));
     SysfsInterfaceCounters counters;
-    DiskFiles files;
     Platform platform{clock,  *connection, dialogs,  icmp, shell,   sound,    instance,
                       system, random,      registry, tray, session, counters, files};
     const MakerAddresses maker = MakerAddresses::load();

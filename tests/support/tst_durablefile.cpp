@@ -2,6 +2,7 @@
 
 #include "accounting/ProfileFile.h"
 #include "platform/linux/HiveRegistry.h"
+#include "platform/scripted/ScriptedFiles.h"
 #include "support/DurableFile.h"
 
 #include <QDir>
@@ -226,15 +227,14 @@ void TestDurableFile::registryKeepsItsFile()
 {
     QTemporaryDir dir;
     const QString hive = dir.filePath("registry.json");
-    HiveRegistry registry(hive, nullptr);
+    ScriptedFiles files;
+    HiveRegistry registry(hive, nullptr, nullptr, &files);
     registry.putValue(Hive::CurrentUser, "Software\\Test", "Kept", "1", RegSz);
     const QByteArray before = readBytes(hive);
     QVERIFY(!before.isEmpty());
-    {
-        DurableWriteFault fault(
-            [](DurableStep at) { return at == DurableStep::Write ? ENOSPC : 0; });
-        registry.putValue(Hive::CurrentUser, "Software\\Test", "Lost", "2", RegSz);
-    }
+    files.writeFault = [](DurableStep at) { return at == DurableStep::Write ? ENOSPC : 0; };
+    registry.putValue(Hive::CurrentUser, "Software\\Test", "Lost", "2", RegSz);
+    files.writeFault = nullptr;
     QCOMPARE(readBytes(hive), before);
     QCOMPARE(fileNames(dir.path()), QStringList({"registry.json"}));
 

@@ -3,7 +3,6 @@
 #include "platform/ConnectionState.h"
 #include "platform/linux/XdgAutostart.h"
 #include "support/DurableFile.h"
-#include "support/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,8 +154,10 @@ bool dropFrom(QJsonObject& node, const QStringList& parts, qsizetype depth,
 
 } // namespace
 
-HiveRegistry::HiveRegistry(QString hiveFile, ConnectionState* dialUpSource, XdgAutostart* autostart)
-    : m_hiveFile(std::move(hiveFile)), m_dialUpSource(dialUpSource), m_autostart(autostart)
+HiveRegistry::HiveRegistry(QString hiveFile, ConnectionState* dialUpSource, XdgAutostart* autostart,
+                           Files* files)
+    : m_hiveFile(std::move(hiveFile)), m_dialUpSource(dialUpSource), m_autostart(autostart),
+      m_files(files ? *files : m_disk)
 {
 }
 
@@ -324,7 +325,7 @@ QJsonObject HiveRegistry::load() const
     constexpr qint64 MaxHiveSize = 4 * 1024 * 1024;
     QByteArray bytes;
     int readError = 0;
-    if (!ReadRegularFile(m_hiveFile, MaxHiveSize, &bytes, &readError))
+    if (!m_files.read(m_hiveFile, MaxHiveSize, &bytes, &readError))
         return {};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -340,7 +341,7 @@ void HiveRegistry::save(const QJsonObject& root) const
         return;
     QDir().mkpath(QFileInfo(m_hiveFile).absolutePath());
     // A failed write leaves the old file whole; the registry reports no failures.
-    ReplaceFileDurably(m_hiveFile, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    m_files.replace(m_hiveFile, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 void HiveRegistry::removeLeftoverFiles()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "platform/linux/DiskFiles.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -16,10 +17,11 @@ class XdgAutostart;
 // the connection-state backend's profile names. With an autostart folder, the current user's
 // Run and RunOnce keys are not stored either: their text values are XDG autostart entries
 // (RunOnce ones named NAME-RunOnce), and the "Startup" shell folder is the autostart folder.
+// The file is read and replaced through files, when given, else on disk directly.
 class HiveRegistry : public Registry {
 public:
-    HiveRegistry(QString hiveFile, ConnectionState* dialUpSource,
-                 XdgAutostart* autostart = nullptr);
+    HiveRegistry(QString hiveFile, ConnectionState* dialUpSource, XdgAutostart* autostart = nullptr,
+                 Files* files = nullptr);
 
     // $XDG_CONFIG_HOME/Tarifwacht/registry.json
     static QString defaultHiveFile();
@@ -45,4 +47,6 @@ private:
     QString m_hiveFile;
     ConnectionState* m_dialUpSource;
     XdgAutostart* m_autostart;
+    DiskFiles m_disk;
+    Files& m_files;
 };

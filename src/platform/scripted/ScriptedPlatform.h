@@ -25,7 +25,7 @@ public:
     explicit ScriptedPlatform(const QString& hiveFile, ConnectionState* connectionSource = nullptr)
         : autostart(QFileInfo(hiveFile).absolutePath() + QStringLiteral("/autostart"),
                     QStringLiteral("tarifwacht"), QString()),
-          registry(hiveFile, connectionSource ? connectionSource : &connection, &autostart),
+          registry(hiveFile, connectionSource ? connectionSource : &connection, &autostart, &files),
           platform{clock,    connectionSource ? *connectionSource : connection,
                    dialogs,  icmp,
                    shell,    sound,
