@@ -1,16 +1,11 @@
-#include "accounting/BookingRetry.h"
+// The ledger's pending bookings: how they reach the data file, or wait for it in a recovery file.
+#include "accounting/Ledger.h"
 
-#include "accounting/ConnectionLog.h"
 #include "accounting/ConnectionStore.h"
-#include "accounting/Durations.h"
 #include "accounting/Money.h"
 #include "accounting/ProfileFile.h"
 #include "accounting/RecoveryFile.h"
-#include "monitor/Context.h"
-#include "monitor/MonitorState.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Platform.h"
 #include "support/DurableFile.h"
 
 #include <QFile>
@@ -20,11 +15,6 @@
 namespace {
 
 const QString Title = QStringLiteral("Tarifwacht");
-
-void log(Context& ctx, const QString& text)
-{
-    AppendLogLine(NowText(ctx.platform.clock.now()) + u' ' + text);
-}
 
 bool hasDeletion(const PendingBookings& pending, const QString& connection)
 {
@@ -89,40 +79,6 @@ Plan plan(const PendingBookings& pending, const ProfileParse& profile)
     return plan;
 }
 
-// Writes the events into a recovery file when they changed since the last time, so that a
-// kill or a power cut loses none of them.
-void keepInRecoveryFile(Context& ctx)
-{
-    PendingBookings& pending = ctx.state.pending;
-    if (!pending.unsaved)
-        return;
-    const QString saved = SaveRecoveryFile(pending.events(), ctx.state.DataFilePath);
-    if (saved.isEmpty())
-        return;
-    pending.unsaved = false;
-    // An earlier file holds fewer of them: the new one stands for it.
-    if (!pending.savedTo.isEmpty() && pending.savedTo != saved)
-        QFile::remove(pending.savedTo);
-    pending.savedTo = saved;
-}
-
-// After the events reached the data file: their recovery files go. One that cannot be removed
-// stays harmless, as the records name its events as booked.
-void removeRecoveryFiles(Context& ctx, const QStringList& files,
-                         const std::vector<PendingEvent>& events)
-{
-    PendingBookings& pending = ctx.state.pending;
-    for (const QString& file : files) {
-        if (QFile::remove(file) || !QFile::exists(file))
-            continue;
-        log(ctx, QStringLiteral("Wiederherstellungsdatei '") + file +
-                     QStringLiteral("' lässt sich nicht entfernen; ihre Buchungen sind "
-                                    "eingetragen und werden nicht noch einmal gebucht"));
-        for (const PendingEvent& e : events)
-            pending.heldByStaleFiles.emplace_back(e.connection, e.id);
-    }
-}
-
 QString describe(const PendingEvent& event)
 {
     const QString record = u'[' + ConnectionSection(event.connection) + QStringLiteral("] ");
@@ -143,20 +99,52 @@ QString describe(const PendingEvent& event)
 
 } // namespace
 
-bool RetryPendingBookings(Context& ctx)
+// Writes the events into a recovery file when they changed since the last time, so that a
+// kill or a power cut loses none of them.
+void Ledger::keepInRecoveryFile()
 {
-    PendingBookings& pending = ctx.state.pending;
+    PendingBookings& pending = m_pending;
+    if (!pending.unsaved)
+        return;
+    const QString saved = SaveRecoveryFile(pending.events(), m_dataFilePath);
+    if (saved.isEmpty())
+        return;
+    pending.unsaved = false;
+    // An earlier file holds fewer of them: the new one stands for it.
+    if (!pending.savedTo.isEmpty() && pending.savedTo != saved)
+        QFile::remove(pending.savedTo);
+    pending.savedTo = saved;
+}
+
+// After the events reached the data file: their recovery files go. One that cannot be removed
+// stays harmless, as the records name its events as booked.
+void Ledger::removeRecoveryFiles(const QStringList& files, const std::vector<PendingEvent>& events)
+{
+    for (const QString& file : files) {
+        if (QFile::remove(file) || !QFile::exists(file))
+            continue;
+        log(QStringLiteral("Wiederherstellungsdatei '") + file +
+            QStringLiteral("' lässt sich nicht entfernen; ihre Buchungen sind "
+                           "eingetragen und werden nicht noch einmal gebucht"));
+        for (const PendingEvent& e : events)
+            m_pending.heldByStaleFiles.emplace_back(e.connection, e.id);
+    }
+}
+
+bool Ledger::retryPending()
+{
+    PendingBookings& pending = m_pending;
     if (pending.isEmpty())
         return true;
     // Nothing is written over a file whose contents are unknown; the look told the user why.
-    const std::shared_ptr<const ProfileParse> profile = LookAtDataFile(ctx);
-    if (!DataFileReadable(ctx)) {
-        keepInRecoveryFile(ctx);
+    const std::shared_ptr<const ProfileParse> profile = look();
+    if (!readable()) {
+        keepInRecoveryFile();
         return false;
     }
     const Plan plan = ::plan(pending, *profile);
     FileWriteError error;
-    const bool written = WriteProfileStrings(ctx.state.DataFilePath, plan.writes, &error);
+    const bool written = WriteProfileStrings(m_dataFilePath, plan.writes, &error, &m_cache);
     // A failure after the rename leaves the new file in place: the events are in it, and
     // keeping them would add them a second time.
     if (written || error.step == DurableStep::SyncFolder) {
@@ -167,18 +155,16 @@ bool RetryPendingBookings(Context& ctx)
         const std::vector<PendingEvent> events = pending.events();
         const QStringList loaded = pending.recoveredFrom;
         pending.clear();
-        removeRecoveryFiles(ctx, files, events);
+        removeRecoveryFiles(files, events);
         for (const QString& c : plan.initialised)
-            log(ctx, QStringLiteral("Zähler initialisiert für '") + c + u'\'');
+            log(QStringLiteral("Zähler initialisiert für '") + c + u'\'');
         for (const QString& c : recovered)
             if (IndexOfConnection(plan.changed, c) >= 0)
-                log(ctx, QStringLiteral("Ausstehende Buchung nachgetragen für '") + c +
-                             QStringLiteral("' aus '") + loaded.join(QStringLiteral("', '")) +
-                             u'\'');
+                log(QStringLiteral("Ausstehende Buchung nachgetragen für '") + c +
+                    QStringLiteral("' aus '") + loaded.join(QStringLiteral("', '")) + u'\'');
         if (!written)
-            ctx.platform.dialogs.notice(
-                QStringLiteral("Die Verbindungsdaten sind in der Datei »") +
-                    ctx.state.DataFilePath +
+            m_dialogs.notice(
+                QStringLiteral("Die Verbindungsdaten sind in der Datei »") + m_dataFilePath +
                     QStringLiteral("« eingetragen, doch der Datenträger hat nicht bestätigt, "
                                    "dass sie einen Stromausfall überstehen: ") +
                     DescribeWriteError(error),
@@ -188,27 +174,27 @@ bool RetryPendingBookings(Context& ctx)
     if (!pending.noticeShown) {
         pending.noticeShown = true;
         const QChar cr(13);
-        ctx.platform.dialogs.notice(
+        m_dialogs.notice(
             QStringLiteral("Die Verbindungsdaten lassen sich nicht in die Datei »") +
-                ctx.state.DataFilePath + QStringLiteral("« schreiben: ") +
-                DescribeWriteError(error) + cr + cr +
+                m_dataFilePath + QStringLiteral("« schreiben: ") + DescribeWriteError(error) + cr +
+                cr +
                 QStringLiteral("Tarifwacht behält die Buchung und versucht es jede Sekunde "
                                "erneut, bis sie gespeichert ist."),
             Title, MessageIcon::Exclamation);
     }
-    keepInRecoveryFile(ctx);
+    keepInRecoveryFile();
     return false;
 }
 
-void BookRecoveredBookings(Context& ctx)
+void Ledger::bookRecovered()
 {
-    PendingBookings& pending = ctx.state.pending;
+    PendingBookings& pending = m_pending;
     QStringList seen;
-    for (const RecoveryFileContents& file : LoadRecoveryFiles(ctx.state.DataFilePath)) {
+    for (const RecoveryFileContents& file : LoadRecoveryFiles(m_dataFilePath)) {
         if (file.damaged) {
             const QString aside = SetRecoveryFileAside(file.path);
             const QChar cr(13);
-            ctx.platform.dialogs.notice(
+            m_dialogs.notice(
                 QStringLiteral("Die Wiederherstellungsdatei »") + file.path +
                     QStringLiteral("« ist beschädigt oder unvollständig; ihre Buchungen wurden "
                                    "nicht nachgetragen.") +
@@ -218,10 +204,9 @@ void BookRecoveredBookings(Context& ctx)
                          : QStringLiteral("Sie liegt jetzt unter »") + aside +
                                QStringLiteral("«.")),
                 Title, MessageIcon::Exclamation);
-            log(ctx,
-                QStringLiteral("Beschädigte Wiederherstellungsdatei '") + file.path +
-                    (aside.isEmpty() ? QStringLiteral("' nicht nachgetragen")
-                                     : QStringLiteral("' beiseitegelegt als '") + aside + u'\''));
+            log(QStringLiteral("Beschädigte Wiederherstellungsdatei '") + file.path +
+                (aside.isEmpty() ? QStringLiteral("' nicht nachgetragen")
+                                 : QStringLiteral("' beiseitegelegt als '") + aside + u'\''));
             continue;
         }
         // The same event in two files (one could not be removed) is one event.
@@ -237,17 +222,17 @@ void BookRecoveredBookings(Context& ctx)
         return;
     pending.unsaved = false; // they are in their files
     pending.recoveredConnections = pending.connections();
-    RetryPendingBookings(ctx);
+    retryPending();
 }
 
-void KeepPendingBookings(Context& ctx)
+void Ledger::keepPending()
 {
-    if (RetryPendingBookings(ctx))
+    if (retryPending())
         return;
-    const PendingBookings& pending = ctx.state.pending;
+    const PendingBookings& pending = m_pending;
     const QChar cr(13);
     if (!pending.unsaved && !pending.savedTo.isEmpty()) {
-        ctx.platform.dialogs.notice(
+        m_dialogs.notice(
             QStringLiteral("Die noch nicht gespeicherte Buchung liegt in der Datei »") +
                 pending.savedTo + QStringLiteral("« und wird beim nächsten Start nachgetragen."),
             Title, MessageIcon::Exclamation);
@@ -257,7 +242,7 @@ void KeepPendingBookings(Context& ctx)
     QString values;
     for (const PendingEvent& event : pending.events())
         values += cr + describe(event);
-    ctx.platform.dialogs.notice(
+    m_dialogs.notice(
         QStringLiteral("Die Buchung ließ sich weder in die Datendatei noch in eine "
                        "Wiederherstellungsdatei schreiben und geht mit dem Programmende "
                        "verloren. Bitte tragen Sie diese Werte von Hand nach:") +

@@ -1,9 +1,5 @@
 #include "accounting/ConnectionLog.h"
 
-#include "monitor/Context.h"
-#include "platform/Dialogs.h"
-#include "platform/Platform.h"
-#include "platform/Shell.h"
 #include "support/Paths.h"
 
 #include <QFile>
@@ -43,16 +39,4 @@ void AppendLogLine(const QString& line)
         while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
         }
     ::close(fd);
-}
-
-void ShowLog(Context& ctx)
-{
-    const QString path = LogFilePath();
-    Dialogs& dialogs = ctx.platform.dialogs;
-    ctx.platform.shell.openInEditor(path, [&dialogs, path] {
-        dialogs.messageBox(QStringLiteral("Der Editor konnte die Datei »") + path +
-                               QStringLiteral("« nicht öffnen."),
-                           QStringLiteral("Tarifwacht"), MessageIcon::Critical, MessageButtons::Ok,
-                           MessageAnswer::Ok);
-    });
 }

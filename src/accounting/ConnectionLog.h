@@ -2,14 +2,9 @@
 
 #include <QString>
 
-struct Context;
-
 // The connection log in the program folder.
 QString LogFilePath();
 
 // Appends one line, in one write; a line that does not fit whole is not kept at all, so the
 // log holds whole lines only. Failures are silent.
 void AppendLogLine(const QString& line);
-
-// Opens the log in the user's text editor.
-void ShowLog(Context& ctx);

@@ -90,12 +90,6 @@ bool holds(int fd, const QByteArray& bytes)
 
 } // namespace
 
-ProfileCache& ProfileCache::instance()
-{
-    static ProfileCache cache;
-    return cache;
-}
-
 qint64 ProfileCache::stampClockNs()
 {
     timespec now{};

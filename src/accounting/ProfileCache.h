@@ -13,12 +13,10 @@
 // modification time to the nanosecond): a session start reads some fifteen values from a file
 // that may hold thousands of sections. Every call still sees a change made by another program
 // at once: within the step of the clock that stamps modification times, where a change could
-// leave the identity as it was, the bytes are compared as well.
+// leave the identity as it was, the bytes are compared as well. Whoever reads a file often keeps
+// a cache of its own (the ledger one for its data file): two of them share nothing.
 class ProfileCache {
 public:
-    // The one cache of the program's profile files.
-    static ProfileCache& instance();
-
     // Files larger than this are no profile files of the program.
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
@@ -53,7 +51,7 @@ private:
         std::shared_ptr<const ProfileParse> profile;
     };
 
-    // The data file, the sound settings and a few more: old entries make room.
+    // A few files per owner: old entries make room.
     static constexpr std::size_t Capacity = 4;
 
     // The clock the kernel stamps modification times with: its coarse wall clock.

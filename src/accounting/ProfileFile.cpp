@@ -219,6 +219,15 @@ std::optional<Change> plan(const ProfileParse& profile, const ProfileWrite& writ
     return Change{Change::Kind::EditLines, {lastKey.next, lastKey.next, text}, {}};
 }
 
+// The file as it is now, through the cache when there is one.
+std::shared_ptr<const ProfileParse> load(const QString& file, int* error, ProfileCache* cache)
+{
+    if (cache)
+        return cache->get(file, error);
+    ProfileCache once;
+    return once.get(file, error);
+}
+
 } // namespace
 
 QString ProfileSafeName(const QString& name)
@@ -267,9 +276,9 @@ qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix
 }
 
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                          const QString& file)
+                          const QString& file, ProfileCache* cache)
 {
-    const std::shared_ptr<const ProfileParse> profile = ProfileCache::instance().get(file);
+    const std::shared_ptr<const ProfileParse> profile = load(file, nullptr, cache);
     return ReadProfileString(section, key, defaultValue, profile.get());
 }
 
@@ -292,9 +301,10 @@ QString ReadProfileString(const QString& section, const QString& key, const QStr
     return fallback;
 }
 
-std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error)
+std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error,
+                                                    ProfileCache* cache)
 {
-    return ProfileCache::instance().get(file, error);
+    return load(file, error, cache);
 }
 
 std::optional<RecordValues> ReadProfileSection(const ProfileParse& profile, const QString& section)
@@ -315,17 +325,17 @@ std::optional<RecordValues> ReadProfileSection(const ProfileParse& profile, cons
 }
 
 bool WriteProfileString(const QString& section, const std::optional<QString>& key,
-                        const std::optional<QString>& value, const QString& file)
+                        const std::optional<QString>& value, const QString& file,
+                        ProfileCache* cache)
 {
-    return WriteProfileStrings(file, {{section, key, value}});
+    return WriteProfileStrings(file, {{section, key, value}}, nullptr, cache);
 }
 
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
-                         FileWriteError* error)
+                         FileWriteError* error, ProfileCache* cache)
 {
     int readError = 0;
-    const std::shared_ptr<const ProfileParse> loaded =
-        ProfileCache::instance().get(file, &readError);
+    const std::shared_ptr<const ProfileParse> loaded = load(file, &readError, cache);
     if (!loaded) {
         // Nothing is written over a file whose contents are unknown.
         if (error)
@@ -387,13 +397,14 @@ bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& w
     FileStamp stamp = ProfileCache::stampForWrite();
     if (!ReplaceFileDurably(file, profile->bytes(), error, &stamp))
         return false;
-    ProfileCache::instance().wrote(file, std::move(profile), stamp);
+    if (cache)
+        cache->wrote(file, std::move(profile), stamp);
     return true;
 }
 
-QStringList ProfileSectionNames(const QString& prefix, const QString& file)
+QStringList ProfileSectionNames(const QString& prefix, const QString& file, ProfileCache* cache)
 {
-    const std::shared_ptr<const ProfileParse> profile = ProfileCache::instance().get(file);
+    const std::shared_ptr<const ProfileParse> profile = load(file, nullptr, cache);
     return profile ? profile->sectionNames(prefix) : QStringList();
 }
 
@@ -402,7 +413,7 @@ QStringList ProfileSectionNames(const QString& prefix, const ProfileParse& profi
     return profile.sectionNames(prefix);
 }
 
-bool RemoveProfileSection(const QString& section, const QString& file)
+bool RemoveProfileSection(const QString& section, const QString& file, ProfileCache* cache)
 {
-    return WriteProfileString(section, std::nullopt, std::nullopt, file);
+    return WriteProfileString(section, std::nullopt, std::nullopt, file, cache);
 }

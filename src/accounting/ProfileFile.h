@@ -11,11 +11,14 @@
 #include <optional>
 #include <vector>
 
+class ProfileCache;
+
 // Reading and writing of profile files (sections in square brackets, "key=value" lines) with
 // the rules of the Windows private-profile functions, because data files move between
 // Windows and Linux machines. A file is parsed once per version: the parse is kept while the
-// file's identity (device, inode, size, modification time to the nanosecond) stays, so every
-// call still sees a change made by another program at once. Every write replaces the file
+// file's identity (device, inode, size, modification time to the nanosecond) stays in the
+// ProfileCache its owner hands in, so every call still sees a change made by another program at
+// once; without a cache every call reads the file afresh. Every write replaces the file
 // atomically. Lines that a write does not touch keep their bytes and their line ends.
 
 // The forms of section names, key names and values that a profile file can carry. Control
@@ -39,14 +42,15 @@ qsizetype IndexOfSameProfileName(const QStringList& names, const QString& prefix
 // The value of key in section of file, or defaultValue when the file, the section or the key
 // does not exist or the file cannot be read. At most 32,766 characters are returned.
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                          const QString& file);
+                          const QString& file, ProfileCache* cache = nullptr);
 // The same from one version of a file; none (nullptr) reads as a missing file.
 QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue,
                           const ProfileParse* profile);
 
 // The file as the reads see it now: an empty profile when it is missing, nullptr when it is
 // there but cannot be read, with error (an errno, see DescribeReadError) saying why.
-std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error = nullptr);
+std::shared_ptr<const ProfileParse> ReadProfileFile(const QString& file, int* error = nullptr,
+                                                    ProfileCache* cache = nullptr);
 
 // Every key of the section with its value as ReadProfileString reads it (the first line of a
 // key counts), in file order; none when the profile has no such section.
@@ -60,7 +64,8 @@ std::optional<RecordValues> ReadProfileSection(const ProfileParse& profile, cons
 // or replaced, or when the key cannot be carried by the format (empty, or starting with "["
 // or ";").
 bool WriteProfileString(const QString& section, const std::optional<QString>& key,
-                        const std::optional<QString>& value, const QString& file);
+                        const std::optional<QString>& value, const QString& file,
+                        ProfileCache* cache = nullptr);
 
 // One write of WriteProfileString.
 struct ProfileWrite {
@@ -74,12 +79,14 @@ struct ProfileWrite {
 // the whole list. When the file would not change it is not written. error, when given, says
 // why the replacement failed.
 bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& writes,
-                         FileWriteError* error = nullptr);
+                         FileWriteError* error = nullptr, ProfileCache* cache = nullptr);
 
 // The names of the sections whose header line is exactly "[" + prefix + name + "]" (prefix
 // matched without regard to case), in file order, as they stand in the file.
-QStringList ProfileSectionNames(const QString& prefix, const QString& file);
+QStringList ProfileSectionNames(const QString& prefix, const QString& file,
+                                ProfileCache* cache = nullptr);
 QStringList ProfileSectionNames(const QString& prefix, const ProfileParse& profile);
 
 // Removes every section of that name: its header, keys and blank lines.
-bool RemoveProfileSection(const QString& section, const QString& file);
+bool RemoveProfileSection(const QString& section, const QString& file,
+                          ProfileCache* cache = nullptr);

@@ -1,5 +1,4 @@
 #include "accounting/ConnectionLog.h"
-#include "accounting/KostenForm.h"
 #include "app/SignalBridge.h"
 #include "history/HistoryRecorder.h"
 #include "history/ReportCommand.h"
@@ -29,6 +28,7 @@
 #include "ui/GermanQtTexts.h"
 #include "ui/HelpAndLinkActions.h"
 #include "ui/HistoryWindow.h"
+#include "ui/KostenForm.h"
 #include "ui/MainController.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowIcons.h"

@@ -1,15 +1,15 @@
 #include "monitor/ConnectionList.h"
 
 #include "accounting/ConnectionStore.h"
-#include "accounting/Figures.h"
-#include "accounting/PendingBookings.h"
-#include "accounting/Periods.h"
-#include "accounting/ProfileFile.h"
+#include "accounting/Ledger.h"
 #include "accounting/TextFileCodec.h"
 #include "monitor/Context.h"
+#include "monitor/Figures.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
+#include "monitor/Records.h"
+#include "monitor/Sessions.h"
 #include "platform/Platform.h"
 #include "support/Paths.h"
 #include "support/RegistryAccess.h"
@@ -34,21 +34,7 @@ QStringList ReadFileLines(const QString& path)
 
 QStringList ListConnectionNames(Context& ctx)
 {
-    const std::shared_ptr<const ProfileParse> profile = LookAtDataFile(ctx);
-    const QString prefix = QStringLiteral("Connections\\");
-    QStringList names = profile ? ProfileSectionNames(prefix, *profile) : QStringList();
-    // A record that is still waiting to be written is known all the same, and one whose
-    // deletion waits is gone.
-    const PendingBookings& pending = ctx.state.pending;
-    for (const QString& name : pending.connections()) {
-        const std::optional<RecordValues> record = pending.applied(
-            name, profile ? ReadProfileSection(*profile, ConnectionSection(name)) : std::nullopt);
-        if (!record)
-            names.removeIf([&](const QString& known) { return SameConnection(known, name); });
-        else if (IndexOfConnection(names, name) < 0)
-            names << name;
-    }
-    return names;
+    return ctx.ledger.connectionNames();
 }
 
 void FillConnectionList(Context& ctx)
@@ -56,7 +42,7 @@ void FillConnectionList(Context& ctx)
     MainView& view = ctx.view;
     QStringList names = ListConnectionNames(ctx);
     // Nothing known of the file yet: the list stays as it is.
-    if (!ctx.state.dataFile.lastKnown)
+    if (!ctx.ledger.everRead())
         return;
     names.removeAll(QString());
     view.setConnections(names);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "accounting/DataFileState.h"
 #include "accounting/MoneyText.h"
-#include "accounting/PendingBookings.h"
 #include "accounting/Tariff.h"
 #include "monitor/VolumeMeter.h"
 #include "platform/ProbeMode.h"
@@ -10,9 +8,9 @@
 #include <QDateTime>
 #include <QString>
 
-// The monitor's working state, shared by start-up, the tick, the accounting and the window.
+// The monitor's working state, shared by start-up, the tick and the window. The data file's
+// records and what waits to be written into them are the Ledger's.
 struct MonitorState {
-    QString DataFilePath;
     QString SoundIniPath;
     ProbeMode probeMode = ProbeMode::ProbeUnavailable;
 
@@ -26,9 +24,7 @@ struct MonitorState {
     double PeriodCosts = 0;
     VolumeMeter traffic; // of the running or the last session
     Tariff tariff;
-    QString TariffConnection; // whose record the tariff was read from; empty: nobody's
-    DataFileState dataFile;
-    PendingBookings pending;   // what happened that the data file has not taken yet
+    QString TariffConnection;  // whose record the tariff was read from; empty: nobody's
     MoneyText SessionCostText; // the running session's figures
     MoneyText TotalCostText;
 

@@ -1,22 +1,22 @@
 #include "monitor/MonitorTick.h"
 
-#include "accounting/BookingRetry.h"
-#include "accounting/ConnectionLog.h"
 #include "accounting/ConnectionStore.h"
 #include "accounting/Durations.h"
-#include "accounting/Figures.h"
+#include "accounting/Ledger.h"
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
-#include "accounting/Periods.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Alarm.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/Context.h"
+#include "monitor/Figures.h"
 #include "monitor/HistoryHook.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
+#include "monitor/Records.h"
 #include "monitor/SessionTraffic.h"
+#include "monitor/Sessions.h"
 #include "monitor/Sounds.h"
 #include "monitor/StatePictures.h"
 #include "platform/Clock.h"
@@ -74,12 +74,10 @@ void startSession(Context& ctx)
     // One reading of the clock: the log, the window and the record show the same second as
     // the one the session is measured from.
     state.SessionStart = ctx.platform.clock.now();
-    const QString startText = NowText(state.SessionStart);
     StartSessionTraffic(ctx);
     NoteSessionStarted(ctx);
-    AppendLogLine(startText + QStringLiteral(" Start '") + state.CurrentConnection + u'\'');
-    view.setReport(ReportSlot::LastStart, startText);
-    WriteConnectionValue(ctx, "LastStart", startText, "");
+    ctx.ledger.openSession(state.CurrentConnection, state.SessionStart);
+    view.setReport(ReportSlot::LastStart, NowText(state.SessionStart));
 }
 
 // True when the alarm's question is due.
@@ -172,7 +170,7 @@ bool runTick(Context& ctx)
     MonitorState& state = ctx.state;
 
     operation.set(2000);
-    RetryPendingBookings(ctx);
+    ctx.ledger.retryPending();
     state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
     bool askAlarm = false;
     if (!state.ProbedConnection.isEmpty())

@@ -1,14 +1,13 @@
 #include "monitor/Program.h"
 
-#include "accounting/BookingRetry.h"
-#include "accounting/Figures.h"
-#include "accounting/Periods.h"
 #include "monitor/AutostartBox.h"
 #include "monitor/ConnectionList.h"
+#include "monitor/Figures.h"
 #include "monitor/HistoryHook.h"
 #include "monitor/MainView.h"
 #include "monitor/Probe.h"
 #include "monitor/SessionTraffic.h"
+#include "monitor/Sessions.h"
 #include "monitor/Sounds.h"
 #include "monitor/StatePictures.h"
 #include "monitor/StatusSources.h"
@@ -29,8 +28,9 @@
 #include <cmath>
 
 Program::Program(Platform& platform, MainView& view, ErrorReport& errorReport, QObject* parent)
-    : QObject(parent), m_keepAlive(platform.icmp, platform.random), m_ctx{platform, m_state, view,
-                                                                          errorReport, m_keepAlive},
+    : QObject(parent), m_ledger(platform.clock, platform.dialogs),
+      m_keepAlive(platform.icmp, platform.random), m_ctx{platform, m_state,     m_ledger,
+                                                         view,     errorReport, m_keepAlive},
       m_tickTimer(m_ctx)
 {
 }
@@ -48,7 +48,7 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
     const QString title = QStringLiteral("Tarifwacht");
 
     m_ctx.errorReport.operation().set(1000);
-    m_state.DataFilePath = AppFolder() + QStringLiteral("Tarifwacht.dll");
+    m_ledger.setDataFilePath(AppFolder() + QStringLiteral("Tarifwacht.dll"));
     m_state.SoundIniPath = AppFolder() + QStringLiteral("Sound.ini");
 
     platform.random.seedFromTimeOfDay();
@@ -66,9 +66,9 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
         return StartResult::AlreadyRunning;
     }
     // Only now is no other copy writing here: what a killed write left behind can go.
-    RemoveLeftoverTemporaries(m_state.DataFilePath);
+    RemoveLeftoverTemporaries(m_ledger.dataFilePath());
     platform.registry.removeLeftoverFiles();
-    BookRecoveredBookings(m_ctx);
+    m_ledger.bookRecovered();
 
     m_state.probeMode = DetectProbeMode(platform.connection);
     if (m_state.probeMode == ProbeMode::ProbeUnavailable) {
@@ -122,5 +122,5 @@ void Program::Form_Unload()
         FinishSessionTraffic(m_ctx);
         CloseSession(m_ctx);
     }
-    KeepPendingBookings(m_ctx);
+    m_ledger.keepPending();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/Ledger.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
@@ -28,12 +29,14 @@ public:
 
     Context& context() { return m_ctx; }
     MonitorState& state() { return m_state; }
+    Ledger& ledger() { return m_ledger; }
     TickTimer& tickTimer() { return m_tickTimer; }
 
     static bool isAutostart(const QStringList& arguments);
 
 private:
     MonitorState m_state;
+    Ledger m_ledger;
     KeepAlivePinger m_keepAlive;
     Context m_ctx;
     TickTimer m_tickTimer;

@@ -1,11 +1,13 @@
 #include "monitor/StatusSources.h"
 
 #include "accounting/ConnectionStore.h"
+#include "accounting/Ledger.h"
 #include "accounting/Money.h"
 #include "accounting/NumberText.h"
 #include "accounting/ProfileFile.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
+#include "monitor/Records.h"
 #include "support/ErrorReport.h"
 #include "support/PlainNumber.h"
 
@@ -22,7 +24,7 @@ StatusFigures RunningStatus(Context& ctx)
     const MonitorState& state = ctx.state;
     StatusFigures f;
     f.programRunning = true;
-    f.dataFile = state.DataFilePath;
+    f.dataFile = ctx.ledger.dataFilePath();
     f.online = !state.ProbedConnection.isEmpty() &&
                state.ProbedConnection == state.CurrentConnection && state.SessionStart.isValid();
     f.connection =
@@ -56,11 +58,14 @@ StatusFigures StoredStatus(const QString& dataFilePath)
     StatusFigures f;
     f.dataFile = dataFilePath;
     QDateTime latest;
-    for (const QString& name : ProfileSectionNames(QStringLiteral("Connections\\"), dataFilePath)) {
-        const QDateTime start =
-            QDateTime::fromString(ReadProfileString(ConnectionSection(name),
-                                                    QStringLiteral("LastStart"), {}, dataFilePath),
-                                  StoredTimeForm);
+    // One read of the file for all its records: one that cannot be read has none.
+    const std::shared_ptr<const ProfileParse> data = ReadProfileFile(dataFilePath);
+    const QStringList names =
+        data ? ProfileSectionNames(QStringLiteral("Connections\\"), *data) : QStringList();
+    for (const QString& name : names) {
+        const QDateTime start = QDateTime::fromString(
+            ReadProfileString(ConnectionSection(name), QStringLiteral("LastStart"), {}, data.get()),
+            StoredTimeForm);
         if (f.connection.isEmpty() || (start.isValid() && (!latest.isValid() || start > latest))) {
             f.connection = name;
             latest = start;
@@ -69,10 +74,10 @@ StatusFigures StoredStatus(const QString& dataFilePath)
     if (f.connection.isEmpty())
         return f;
     const QString section = ConnectionSection(f.connection);
-    f.periodBegin = ReadProfileString(section, QStringLiteral("FirstStart"), {}, dataFilePath);
+    f.periodBegin = ReadProfileString(section, QStringLiteral("FirstStart"), {}, data.get());
     f.periodSeconds = qint64(std::llround(
-        PlainNumber(ReadProfileString(section, QStringLiteral("TotalLen"), {}, dataFilePath))));
+        PlainNumber(ReadProfileString(section, QStringLiteral("TotalLen"), {}, data.get()))));
     f.periodCost =
-        LocaleNumber(ReadProfileString(section, QStringLiteral("TotalCosts"), {}, dataFilePath));
+        LocaleNumber(ReadProfileString(section, QStringLiteral("TotalCosts"), {}, data.get()));
     return f;
 }

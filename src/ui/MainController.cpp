@@ -1,8 +1,9 @@
 #include "ui/MainController.h"
 
-#include "accounting/Figures.h"
 #include "monitor/AutostartBox.h"
 #include "monitor/Context.h"
+#include "monitor/Figures.h"
+#include "monitor/RecordCommands.h"
 #include "monitor/Sounds.h"
 #include "ui/MainWindow.h"
 

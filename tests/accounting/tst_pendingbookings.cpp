@@ -4,6 +4,8 @@
 
 #include "accounting/ConnectionStore.h"
 #include "accounting/RecoveryFile.h"
+#include "monitor/RecordCommands.h"
+#include "monitor/Records.h"
 #include "support/DurableFile.h"
 
 #include <QFile>
@@ -159,7 +161,7 @@ void TestPendingBookings::keptToldOnceAndBookedLater()
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "191");
     QCOMPARE(f.stored("MeinProvider", "TotalCosts"), "92");
     QCOMPARE(f.stored("MeinProvider", "LastLen"), "31");
-    QVERIFY(f.state().pending.isEmpty());
+    QVERIFY(f.ledger().pending().isEmpty());
     QCOMPARE(f.dialogs.notices.size(), 1);
     if (others > 0)
         QCOMPARE(f.stored("Anderer 0", "TotalCosts"), "12,5");
@@ -240,7 +242,7 @@ void TestPendingBookings::deletedWhilePending()
     f.tick(59);
     f.goOffline();
     f.tick();
-    QVERIFY(!f.state().pending.isEmpty());
+    QVERIFY(!f.ledger().pending().isEmpty());
 
     f.view.selectConnectionIndex(f.view.connectionCount() - 1);
     QCOMPARE(f.view.connectionText(f.view.selectedConnectionIndex()), "MeinProvider");
@@ -257,7 +259,7 @@ void TestPendingBookings::deletedWhilePending()
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "<missing>");
     QVERIFY(!f.readFile("Tarifwacht.dll").toLower().contains("meinprovider"));
     QCOMPARE(f.stored("Anderer 0", "TotalCosts"), "12,5");
-    QVERIFY(f.state().pending.isEmpty());
+    QVERIFY(f.ledger().pending().isEmpty());
 
     f.goOnline("MeinProvider");
     f.tick();
@@ -305,7 +307,7 @@ void TestPendingBookings::sessionEndAllOrNothing()
     f.tick();
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "160");
     QCOMPARE(f.stored("MeinProvider", "TotalCosts"), "61");
-    QVERIFY(f.state().pending.isEmpty());
+    QVERIFY(f.ledger().pending().isEmpty());
 }
 
 QTEST_MAIN(TestPendingBookings)

@@ -1,3 +1,4 @@
+#include "accounting/ProfileCache.h"
 #include "accounting/ProfileFile.h"
 
 #include <QFile>
@@ -56,8 +57,8 @@ timespec modified(const QString& path)
 
 } // namespace
 
-// The data file's parse is kept between calls; these are the changes by other programs that
-// keep its size, and that the next call must see all the same.
+// The data file's parse is kept between calls through one cache; these are the changes by other
+// programs that keep its size, and that the next call must see all the same.
 class TestProfileCache : public QObject {
     Q_OBJECT
 
@@ -83,6 +84,7 @@ void TestProfileCache::changedBehindTheCache_data()
 
 void TestProfileCache::changedBehindTheCache()
 {
+    ProfileCache cache; // as the ledger keeps one for its data file
     QFETCH(Change, change);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -98,8 +100,8 @@ void TestProfileCache::changedBehindTheCache()
     if (change == Change::InPlaceLaterInTheSecond)
         QVERIFY(setModified(path, {second, 100'000'000}));
 
-    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "", path), "100");
-    QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Alt"});
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "", path, &cache), "100");
+    QCOMPARE(ProfileSectionNames("Connections\\", path, &cache), QStringList{"Alt"});
 
     switch (change) {
     case Change::InPlace:
@@ -126,12 +128,12 @@ void TestProfileCache::changedBehindTheCache()
     }
     }
 
-    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path), "gone");
-    QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path), "200");
-    QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Neu"});
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path, &cache), "gone");
+    QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path, &cache), "200");
+    QCOMPARE(ProfileSectionNames("Connections\\", path, &cache), QStringList{"Neu"});
     // A write works on the file as it is now, not on the kept parse.
     QVERIFY(WriteProfileString("Connections\\Neu", QStringLiteral("LastLen"), QStringLiteral("5"),
-                               path));
+                               path, &cache));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), After + "LastLen=5\r\n");
@@ -139,22 +141,24 @@ void TestProfileCache::changedBehindTheCache()
 
 void TestProfileCache::ownWritesAreReadBack()
 {
+    ProfileCache cache; // as the ledger keeps one for its data file
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tarifwacht.dll");
     // Value changes, an added key and section, a removed section, each read back at once.
     for (int round = 0; round < 3; ++round) {
         const QString value = QString::number(round * 1000 + 7);
-        QVERIFY(WriteProfileString("Connections\\Büro", QStringLiteral("TotalLen"), value, path));
-        QCOMPARE(ReadProfileString("connections\\BÜRO", "totallen", "", path), value);
+        QVERIFY(WriteProfileString("Connections\\Büro", QStringLiteral("TotalLen"), value, path,
+                                   &cache));
+        QCOMPARE(ReadProfileString("connections\\BÜRO", "totallen", "", path, &cache), value);
     }
     QVERIFY(WriteProfileString("Connections\\Zweit", QStringLiteral("LastLen"),
-                               QStringLiteral("61"), path));
-    QCOMPARE(ProfileSectionNames("Connections\\", path), (QStringList{"Büro", "Zweit"}));
-    QVERIFY(RemoveProfileSection("Connections\\büro", path));
-    QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Zweit"});
-    QCOMPARE(ReadProfileString("Connections\\Büro", "TotalLen", "none", path), "none");
-    QCOMPARE(ReadProfileString("Connections\\Zweit", "LastLen", "", path), "61");
+                               QStringLiteral("61"), path, &cache));
+    QCOMPARE(ProfileSectionNames("Connections\\", path, &cache), (QStringList{"Büro", "Zweit"}));
+    QVERIFY(RemoveProfileSection("Connections\\büro", path, &cache));
+    QCOMPARE(ProfileSectionNames("Connections\\", path, &cache), QStringList{"Zweit"});
+    QCOMPARE(ReadProfileString("Connections\\Büro", "TotalLen", "none", path, &cache), "none");
+    QCOMPARE(ReadProfileString("Connections\\Zweit", "LastLen", "", path, &cache), "61");
 }
 
 void TestProfileCache::changedAfterOwnWrite_data()
@@ -170,14 +174,15 @@ void TestProfileCache::changedAfterOwnWrite_data()
 // same step of the clock that stamps it.
 void TestProfileCache::changedAfterOwnWrite()
 {
+    ProfileCache cache; // as the ledger keeps one for its data file
     QFETCH(Later, change);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("Tarifwacht.dll");
     QVERIFY(writeFile(path, Before));
     QVERIFY(WriteProfileString("Connections\\Alt", QStringLiteral("TotalLen"),
-                               QStringLiteral("300"), path));
-    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "", path), "300");
+                               QStringLiteral("300"), path, &cache));
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "", path, &cache), "300");
 
     const QByteArray after = "[Connections\\Neu]\r\nTotalLen=400\r\n";
     QCOMPARE(after.size(), contents(path).size());
@@ -201,15 +206,16 @@ void TestProfileCache::changedAfterOwnWrite()
         QVERIFY(writeInPlace(path, after));
         break;
     }
-    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path), "gone");
-    QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path), "400");
-    QCOMPARE(ProfileSectionNames("Connections\\", path), QStringList{"Neu"});
+    QCOMPARE(ReadProfileString("Connections\\Alt", "TotalLen", "gone", path, &cache), "gone");
+    QCOMPARE(ReadProfileString("Connections\\Neu", "TotalLen", "", path, &cache), "400");
+    QCOMPARE(ProfileSectionNames("Connections\\", path, &cache), QStringList{"Neu"});
 }
 
 // A list of writes changes one copy of the file: the result must be the one the writes give
 // one by one, and the kept parse must read it as a fresh parse does.
 void TestProfileCache::writesInOneReplacement()
 {
+    ProfileCache cache; // as the ledger keeps one for its data file
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString together = dir.filePath("together.dll");
@@ -240,23 +246,23 @@ void TestProfileCache::writesInOneReplacement()
         {"Connections\\D", std::nullopt, std::nullopt},
         {c, "x", "3"},
     };
-    QVERIFY(WriteProfileStrings(together, writes));
+    QVERIFY(WriteProfileStrings(together, writes, nullptr, &cache));
     for (const ProfileWrite& write : writes)
-        QVERIFY(WriteProfileString(write.section, write.key, write.value, oneByOne));
+        QVERIFY(WriteProfileString(write.section, write.key, write.value, oneByOne, &cache));
     QCOMPARE(contents(together), contents(oneByOne));
 
     QVERIFY(writeFile(fresh, contents(together)));
-    const QStringList names = ProfileSectionNames("Connections\\", together);
+    const QStringList names = ProfileSectionNames("Connections\\", together, &cache);
     QCOMPARE(names, ProfileSectionNames("Connections\\", fresh));
     QCOMPARE(names, (QStringList{"A", QStringLiteral("M\u00FCller"), "C"}));
     for (const QString& name : names) {
         for (const char* key : {"TotalLen", "LastLen", "TotalCosts", "x", "y"}) {
-            QCOMPARE(ReadProfileString("Connections\\" + name, key, "-", together),
+            QCOMPARE(ReadProfileString("Connections\\" + name, key, "-", together, &cache),
                      ReadProfileString("Connections\\" + name, key, "-", fresh));
         }
     }
-    QCOMPARE(ReadProfileString(m, "TotalLen", "", together), "301");
-    QCOMPARE(ReadProfileString(c, "y", "", together), QStringLiteral("\u03A9mega"));
+    QCOMPARE(ReadProfileString(m, "TotalLen", "", together, &cache), "301");
+    QCOMPARE(ReadProfileString(c, "y", "", together, &cache), QStringLiteral("\u03A9mega"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileCache)

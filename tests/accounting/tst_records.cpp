@@ -1,13 +1,14 @@
 // Connection records, periods and the log, through the program's own operations.
 #include "LogicFixture.h"
 
-#include "accounting/AlarmSetting.h"
 #include "accounting/ConnectionLog.h"
 #include "accounting/ConnectionStore.h"
-#include "accounting/Figures.h"
-#include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
 #include "monitor/ConnectionList.h"
+#include "monitor/Figures.h"
+#include "monitor/RecordCommands.h"
+#include "monitor/Records.h"
+#include "monitor/Sessions.h"
 
 #include <QRegularExpression>
 #include <QTest>

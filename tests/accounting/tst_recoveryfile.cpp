@@ -223,8 +223,8 @@ void TestRecoveryFile::unremovableBookedOnce()
     f.tick(4);
     f.goOffline();
     f.tick();
-    QVERIFY(QFile::exists(f.state().pending.savedTo));
-    QVERIFY(f.state().pending.savedTo != recovery);
+    QVERIFY(QFile::exists(f.ledger().pending().savedTo));
+    QVERIFY(f.ledger().pending().savedTo != recovery);
     setWritable(f, true);
     f.tick();
     QCOMPARE(f.stored("MeinProvider", "TotalLen"), "126");

@@ -222,7 +222,7 @@ void TestUnreadableData::sessionWhileUnreadable()
     QCOMPARE(f.stored("Mobilfunk", "TotalLen"), "71");
     QCOMPARE(f.stored("Mobilfunk", "TotalCosts"), "0,31");
     QCOMPARE(f.dialogs.notices.size(), 1);
-    QVERIFY(f.state().pending.isEmpty());
+    QVERIFY(f.ledger().pending().isEmpty());
 }
 
 void TestUnreadableData::unreadableFromTheStart_data()

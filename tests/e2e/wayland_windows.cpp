@@ -5,9 +5,9 @@
 // places the windows itself; what reaches the screen is measured on its own screenshots.
 #include "UiFixture.h"
 
-#include "accounting/KostenForm.h"
 #include "monitor/TrayWindow.h"
 #include "ui/InfoFormFreeware.h"
+#include "ui/KostenForm.h"
 #include "ui/WindowIcons.h"
 
 #include <QApplication>

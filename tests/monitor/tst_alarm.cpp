@@ -1,7 +1,7 @@
 #include "LogicFixture.h"
 
-#include "accounting/AlarmSetting.h"
 #include "accounting/Durations.h"
+#include "monitor/RecordCommands.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,7 @@
 #include "LogicFixture.h"
 
-#include "accounting/Periods.h"
+#include "monitor/RecordCommands.h"
+#include "monitor/Sessions.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,8 +1,9 @@
 #include "LogicFixture.h"
 #include "UiFixture.h"
 
-#include "accounting/Periods.h"
 #include "accounting/ProfileFile.h"
+#include "monitor/RecordCommands.h"
+#include "monitor/Sessions.h"
 #include "monitor/Sounds.h"
 #include "platform/linux/SoundModule.h"
 

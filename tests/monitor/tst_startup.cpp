@@ -129,7 +129,7 @@ void TestStartup::startUpOrderAndProfiles()
     f.writeFile("Tarifwacht.dll", "[Connections\\KNOWN]\r\nFirstStart=01.01.2026 00:00:00\r\n");
     f.random.value = 0.25;
     f.start();
-    QCOMPARE(f.state().DataFilePath, f.path("Tarifwacht.dll"));
+    QCOMPARE(f.ledger().dataFilePath(), f.path("Tarifwacht.dll"));
     QCOMPARE(f.state().SoundIniPath, f.path("Sound.ini"));
     QCOMPARE(f.state().BannerHalfWidth, 7200);
     QCOMPARE(f.state().BannerOffset, 1800);

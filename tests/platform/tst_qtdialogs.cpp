@@ -1,7 +1,8 @@
-#include "accounting/AlarmSetting.h"
+#include "accounting/Ledger.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
+#include "monitor/RecordCommands.h"
 #include "platform/linux/QtDialogs.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "support/ErrorReport.h"
@@ -229,12 +230,12 @@ void TestQtDialogs::boxesStandOverTheWindow()
                       scripted.random,   scripted.registry,   scripted.tray,     scripted.session,
                       scripted.counters, scripted.files};
     MonitorState state;
-    state.DataFilePath = dir.path() + QStringLiteral("/Tarifwacht.dll");
+    Ledger ledger(scripted.clock, dialogs, dir.path() + QStringLiteral("/Tarifwacht.dll"));
     Main window;
     dialogs.setOwner(&window);
     ErrorReport report(dialogs, scripted.shell, 0, MakerAddresses{}, [](int) {});
     KeepAlivePinger keepAlive(scripted.icmp, scripted.random);
-    Context ctx{platform, state, window, report, keepAlive};
+    Context ctx{platform, state, ledger, window, report, keepAlive};
 
     const bool shown = placeOwner(window, owner, screen());
     const QPoint expectedCentre = shown ? centreOf(window.frameGeometry()) : centreOf(screen());

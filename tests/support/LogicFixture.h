@@ -45,6 +45,7 @@ public:
 
     Context& ctx() { return program->context(); }
     MonitorState& state() { return program->state(); }
+    Ledger& ledger() { return program->ledger(); }
 
     // Runs start-up and checks that it got through.
     void start(const QStringList& arguments = {});

@@ -12,10 +12,9 @@ UiFixture::UiFixture(QLocale locale) : m_locale(locale)
     errorReport =
         std::make_unique<ErrorReport>(dialogs, shell, system.osVersion(), MakerAddresses{},
                                       [](int code) { throw ProgramEnded{code}; });
-    state.DataFilePath = path("Tarifwacht.dll");
     state.SoundIniPath = path("Sound.ini");
     state.probeMode = ProbeMode::ProbeNamed;
-    context.reset(new Context{platform, state, window, *errorReport, keepAlive});
+    context.reset(new Context{platform, state, ledger, window, *errorReport, keepAlive});
 
     actions.unload = [this] { actionsRun << QStringLiteral("unload"); };
     actions.showInfo = [this] { actionsRun << QStringLiteral("info"); };
@@ -38,7 +37,7 @@ UiFixture::~UiFixture()
 
 void UiFixture::writeDataFile(const QByteArray& bytes) const
 {
-    QFile file(state.DataFilePath);
+    QFile file(ledger.dataFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
@@ -46,7 +45,7 @@ void UiFixture::writeDataFile(const QByteArray& bytes) const
 QString UiFixture::stored(const QString& connection, const QString& key) const
 {
     return ReadProfileString(QStringLiteral("Connections\\") + connection, key,
-                             QStringLiteral("<missing>"), state.DataFilePath);
+                             QStringLiteral("<missing>"), ledger.dataFilePath());
 }
 
 QStringList UiFixture::boxTexts() const

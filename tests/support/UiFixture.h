@@ -3,6 +3,7 @@
 #include "PinnedLocale.h"
 #include "ProgramEnded.h"
 
+#include "accounting/Ledger.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
@@ -44,6 +45,7 @@ public:
     Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     MonitorState state;
+    Ledger ledger{clock, dialogs, path(QStringLiteral("Tarifwacht.dll"))};
     KeepAlivePinger keepAlive{services.icmp, services.random};
     Main window;
     std::unique_ptr<Context> context;

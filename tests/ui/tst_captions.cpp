@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
-#include "accounting/KostenForm.h"
 #include "monitor/ConnectionList.h"
 #include "ui/FormLayout.h"
 #include "ui/InfoFormFreeware.h"
+#include "ui/KostenForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "UiFixture.h"
 
-#include "accounting/KostenForm.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/MonitorTick.h"
+#include "ui/KostenForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -265,7 +265,7 @@ void TestKostenForm::cancelStoresNothing()
     Setup s;
     UiFixture& f = s.f;
     const QByteArray before = [&] {
-        QFile file(f.state.DataFilePath);
+        QFile file(f.ledger.dataFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     auto form = s.shownForm();
@@ -285,7 +285,7 @@ void TestKostenForm::cancelStoresNothing()
     QCOMPARE(form->result(), int(QDialog::Rejected));
     QVERIFY(!f.state.TariffDialogOpen);
     QVERIFY(f.dialogs.boxes.isEmpty());
-    QFile file(f.state.DataFilePath);
+    QFile file(f.ledger.dataFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(f.state.tariff.CostsPerMinute, 0.1);

@@ -8,6 +8,3 @@ void ShowConnectionFigures(Context& ctx);
 
 // Window background while online, button face while offline.
 void HighlightFigures(Context& ctx, bool online);
-
-// Stores "Verb. erhalten" for the selected connection.
-void AutoPingChk_Click(Context& ctx);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "accounting/ConnectionFigures.h"
+#include "accounting/DataFileState.h"
+#include "accounting/PendingBookings.h"
+#include "accounting/ProfileCache.h"
+#include "accounting/Tariff.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Clock;
+class Dialogs;
+class ProfileParse;
+struct PendingEvent;
+
+// The account of one data file: its connection records, what is still to be written into
+// them, and the rule by which two names are one record. Everything that changes a record goes
+// through here, as an event that reaches the file in one replacement together with everything
+// still pending, and is added to the record once. Names are taken as given: the caller says
+// whose record it means.
+class Ledger {
+public:
+    // dialogs tell the user why the file cannot be read or written; clock stamps the log.
+    Ledger(Clock& clock, Dialogs& dialogs, QString dataFilePath = {});
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    const QString& dataFilePath() const { return m_dataFilePath; }
+    // Start-up names the file before anything is read from it.
+    void setDataFilePath(const QString& path);
+
+    // Looks at the data file: the version to read from now. When it cannot be read, the
+    // version read last stands in (nullptr when none ever was) and the user is told why, once.
+    std::shared_ptr<const ProfileParse> look();
+    // Whether the data file could be read at the last look.
+    bool readable() const { return m_dataFile.readError == 0; }
+    // Whether some version of the file has been read.
+    bool everRead() const { return m_dataFile.lastKnown != nullptr; }
+    // Whether the connection's record is known: the file can be read, or its version read
+    // last holds the record.
+    bool recordKnown(const QString& connection);
+    // The names of the records, in file order, with those still to be written and without
+    // those whose deletion waits.
+    QStringList connectionNames();
+
+    // A key of the record, with what is pending for it. A file that cannot be read is read
+    // as it was when last read.
+    QString read(const QString& connection, const QString& key, const QString& defaultValue);
+    // Several keys of one record: all or none reach the file; what cannot be written stays
+    // pending and reads as written.
+    void write(const QString& connection, const std::vector<std::pair<QString, QString>>& values);
+    Tariff tariff(const QString& connection);
+    void saveTariff(const QString& connection, const Tariff& tariff);
+    // What the window shows of a record that no session is running on.
+    ConnectionFigures figures(const QString& connection);
+
+    // A session began at start: the log says so and the record keeps its start.
+    void openSession(const QString& connection, const QDateTime& start);
+    // Books a session that ended: its seconds and price (none: priced with the record's own
+    // tariff when it is written) into the record's period, and the log line with the
+    // period's seconds so far.
+    void closeSession(const QString& connection, const QDateTime& start, double seconds,
+                      std::optional<double> price, double periodSeconds);
+    // Begins a new period: the old totals move to the Prev keys. Returns the period's start
+    // as the record keeps it.
+    QString startPeriod(const QString& connection);
+    // Deletes the record with what is still to be written for it.
+    void deleteRecord(const QString& connection);
+
+    // Adds every pending event to the records, as they stand, in one replacement; true when
+    // nothing is pending any more. A file that cannot be read is not written. The first
+    // failure after a success tells the user, without waiting for an answer, what failed and
+    // that the booking is kept and tried again; the events wait in a recovery file.
+    bool retryPending();
+    // Start-up: books what the recovery files of an earlier run hold, once, and says so in
+    // the log; a damaged one is set aside with a notice and never booked in part.
+    void bookRecovered();
+    // Shutdown: one last try; what is still pending is in a recovery file (written as soon
+    // as it waited), and the user is told where.
+    void keepPending();
+    const PendingBookings& pending() const { return m_pending; }
+
+private:
+    void record(PendingEvent event);
+    void log(const QString& text);
+    void tellUnreadable(int code);
+    void keepInRecoveryFile();
+    void removeRecoveryFiles(const QStringList& files, const std::vector<PendingEvent>& events);
+
+    Clock& m_clock;
+    Dialogs& m_dialogs;
+    QString m_dataFilePath;
+    ProfileCache m_cache;
+    DataFileState m_dataFile;
+    PendingBookings m_pending;
+};

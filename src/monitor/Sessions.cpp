@@ -1,0 +1,40 @@
+#include "monitor/Sessions.h"
+
+#include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
+#include "accounting/Ledger.h"
+#include "accounting/Money.h"
+#include "monitor/Context.h"
+#include "monitor/HistoryHook.h"
+#include "monitor/MainView.h"
+#include "monitor/MonitorState.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "support/ErrorReport.h"
+
+void StartPeriod(Context& ctx, const QString& connection)
+{
+    ctx.view.setReport(ReportSlot::PeriodStart, ctx.ledger.startPeriod(connection));
+    ctx.state.SessionStart = ctx.platform.clock.now();
+    ctx.state.PeriodSeconds = 0;
+    ctx.state.StateShown = false;
+}
+
+void CloseSession(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    state.SessionSeconds =
+        double(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
+    state.PeriodSeconds += state.SessionSeconds;
+    // Priced with the connection's own tariff only: one that could not be read prices the
+    // session when its record is written.
+    std::optional<double> price;
+    if (!state.TariffConnection.isEmpty() &&
+        SameConnection(state.TariffConnection, state.CurrentConnection))
+        price = SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
+    state.PeriodCosts += price.value_or(0);
+    ctx.ledger.closeSession(state.CurrentConnection, state.SessionStart, state.SessionSeconds,
+                            price, state.PeriodSeconds);
+    state.AlarmShown = false;
+    NoteBookedSession(ctx, price);
+}

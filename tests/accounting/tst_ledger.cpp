@@ -1,0 +1,163 @@
+// Two ledgers in one process, each on its own data file: records, the kept parse, the state of
+// the file and the bookings waiting for it belong to one ledger only.
+#include "PinnedLocale.h"
+
+#include "accounting/Ledger.h"
+#include "accounting/ProfileFile.h"
+#include "platform/scripted/ScriptedClock.h"
+#include "platform/scripted/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One euro a minute in units of a second, so that a minute costs one euro.
+const QByteArray Mobil = "[Connections\\Mobil]\r\nFirstStart=01.02.2026 10:00:00\r\n"
+                         "TotalLen=100\r\nLastStart=(nie)\r\nLastLen=0\r\nTotalCosts=1\r\n"
+                         "CostsPerMinute=1\r\nSecondsPerUnit=1\r\nCostsOfConnection=0\r\n";
+
+// A ledger on a data file of its own folder, with its own boxes.
+struct Account {
+    explicit Account(ScriptedClock& clock)
+        : ledger(clock, dialogs, folder.filePath("Tarifwacht.dll"))
+    {
+    }
+    QString path() const { return ledger.dataFilePath(); }
+    QString stored(const QString& connection, const QString& key) const
+    {
+        return ReadProfileString(QStringLiteral("Connections\\") + connection, key,
+                                 QStringLiteral("<missing>"), path());
+    }
+    void write(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // A folder in the data file's place: it can be neither read nor replaced.
+    void block() const
+    {
+        QVERIFY(QFile::rename(path(), path() + ".weg"));
+        QVERIFY(QDir().mkdir(path()));
+    }
+    void unblock() const
+    {
+        QVERIFY(QDir().rmdir(path()));
+        QVERIFY(QFile::rename(path() + ".weg", path()));
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    Ledger ledger;
+};
+
+} // namespace
+
+class TestLedger : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void recordsApart();
+    void pendingBookingsApart();
+
+private:
+    std::unique_ptr<PinnedLocale> m_locale;
+    std::unique_ptr<QTemporaryDir> m_programFolder; // the log's
+    ScriptedClock m_clock;
+};
+
+void TestLedger::init()
+{
+    m_locale = std::make_unique<PinnedLocale>(PinnedLocale::german());
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    qputenv("TARIFWACHT_DIR", m_programFolder->path().toUtf8());
+}
+
+void TestLedger::cleanup()
+{
+    qunsetenv("TARIFWACHT_DIR");
+    m_programFolder.reset();
+    m_locale.reset();
+}
+
+// The same name in both, by the sameness rule: each books into its own file only, and each
+// reads its own records, also from the parse it keeps.
+void TestLedger::recordsApart()
+{
+    Account a(m_clock);
+    Account b(m_clock);
+    a.write(Mobil);
+    b.write(Mobil);
+    QCOMPARE(a.ledger.read("Mobil", "TotalLen", ""), "100");
+    QCOMPARE(b.ledger.read("Mobil", "TotalLen", ""), "100");
+
+    const QDateTime start = m_clock.now();
+    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
+    b.ledger.closeSession("MOBIL", start, 120, 2.0, 220);
+    QCOMPARE(a.stored("Mobil", "TotalLen"), "160");
+    QCOMPARE(a.stored("Mobil", "TotalCosts"), "2");
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "220");
+    QCOMPARE(b.stored("Mobil", "TotalCosts"), "3");
+    QCOMPARE(a.ledger.read("mobil", "LastLen", ""), "60");
+    QCOMPARE(b.ledger.read("mobil", "LastLen", ""), "120");
+
+    b.ledger.startPeriod("Zweit");
+    QCOMPARE(a.ledger.connectionNames(), QStringList{"Mobil"});
+    QCOMPARE(b.ledger.connectionNames(), (QStringList{"Mobil", "Zweit"}));
+    a.ledger.deleteRecord("Mobil");
+    QCOMPARE(a.ledger.connectionNames(), QStringList());
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "220");
+    QVERIFY(a.dialogs.notices.isEmpty());
+    QVERIFY(b.dialogs.notices.isEmpty());
+}
+
+// A booking that waits in one ledger neither waits nor is written in the other; each tells
+// its own user once, and each brings its own booking in when its file can be written.
+void TestLedger::pendingBookingsApart()
+{
+    Account a(m_clock);
+    Account b(m_clock);
+    a.write(Mobil);
+    b.write(Mobil);
+    QCOMPARE(a.ledger.read("Mobil", "TotalLen", ""), "100"); // the version that stands in
+    a.block();
+
+    const QDateTime start = m_clock.now();
+    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
+    QVERIFY(!a.ledger.pending().isEmpty());
+    QCOMPARE(a.dialogs.notices.size(), 1);
+    QCOMPARE(a.ledger.read("Mobil", "TotalLen", ""), "160");
+
+    b.ledger.closeSession("Mobil", start, 30, 0.5, 130);
+    QVERIFY(b.ledger.pending().isEmpty());
+    QVERIFY(b.dialogs.notices.isEmpty());
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
+    QCOMPARE(b.ledger.read("Mobil", "TotalLen", ""), "130");
+
+    // The other ledger's file going the same way is news to its user, not a notice shown.
+    b.block();
+    QCOMPARE(b.ledger.read("Mobil", "TotalLen", ""), "130");
+    QCOMPARE(b.dialogs.notices.size(), 1);
+    QCOMPARE(a.dialogs.notices.size(), 1);
+    b.unblock();
+
+    QVERIFY(b.ledger.retryPending());
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
+    a.unblock();
+    QVERIFY(a.ledger.retryPending());
+    QVERIFY(a.ledger.pending().isEmpty());
+    QCOMPARE(a.stored("Mobil", "TotalLen"), "160");
+    QCOMPARE(a.stored("Mobil", "TotalCosts"), "2");
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
+    QCOMPARE(b.stored("Mobil", "TotalCosts"), "1,5");
+}
+
+QTEST_GUILESS_MAIN(TestLedger)
+#include "tst_ledger.moc"
