@@ -2,7 +2,7 @@
 // from the length only for a record that holds none.
 #include "LogicFixture.h"
 
-#include "accounting/Periods.h"
+#include "monitor/Sessions.h"
 #include "support/DurableFile.h"
 #include "support/FileRead.h"
 
