@@ -66,6 +66,7 @@ private slots:
     void cleanup();
     void recordsApart();
     void pendingBookingsApart();
+    void waitingDeletionTakesEverySpelling();
 
 private:
     std::unique_ptr<PinnedLocale> m_locale;
@@ -157,6 +158,23 @@ void TestLedger::pendingBookingsApart()
     QCOMPARE(a.stored("Mobil", "TotalCosts"), "2");
     QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
     QCOMPARE(b.stored("Mobil", "TotalCosts"), "1,5");
+}
+
+// A record deleted under another spelling of its name, while the file cannot take it: the
+// ledger's lists know it as gone at once, and the file loses it when it can be written.
+void TestLedger::waitingDeletionTakesEverySpelling()
+{
+    Account a(m_clock);
+    a.write(Mobil + "[Connections\\Zweit]\r\nTotalLen=5\r\n");
+    QCOMPARE(a.ledger.connectionNames(), (QStringList{"Mobil", "Zweit"}));
+    a.block();
+    a.ledger.deleteRecord("MOBIL ");
+    QCOMPARE(a.ledger.connectionNames(), QStringList{"Zweit"});
+    a.unblock();
+    QVERIFY(a.ledger.retryPending());
+    QCOMPARE(a.stored("Mobil", "TotalLen"), "<missing>");
+    QCOMPARE(a.stored("Zweit", "TotalLen"), "5");
+    QCOMPARE(a.ledger.connectionNames(), QStringList{"Zweit"});
 }
 
 QTEST_GUILESS_MAIN(TestLedger)
