@@ -1,8 +1,11 @@
 // Prints how long the report commands take over a history of 100,000 and 1,000,000 sessions
 // (or the counts given), each beside the sqlite3 tool running the same query over the same
 // file, with the peak memory of both: the whole command as a user runs it, output to
-// /dev/null, median of five runs.
+// /dev/null, median of five runs. Beside the wall time the processor time (user and system) of
+// the same run, which a busy machine disturbs less.
 //   build/bench/bench_reports [SESSIONS...]
+//   build/bench/bench_reports --write FOLDER SESSIONS   (only writes the data file and history,
+//                                                        for bench/callgrind_reports.sh)
 // Needs the sqlite3 tool (Debian package sqlite3).
 #include "history/HistoryStore.h"
 
@@ -66,6 +69,7 @@ bool writeHistory(const QString& folder, int count)
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0;
     long peakKb = 0;
     int status = -1;
 };
@@ -97,6 +101,8 @@ Run runOnce(const QString& program, const QStringList& arguments, const QString&
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.ms = timer.nsecsElapsed() / 1e6;
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run.peakKb = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -116,9 +122,10 @@ void compare(const QString& folder, const QString& what, const QStringList& ours
 {
     const Run a = median(QStringLiteral(TW_EXECUTABLE), ours, folder);
     const Run b = median(QStringLiteral("sqlite3"), sqlite, folder);
-    std::printf("  %-44s %8.0f ms %7ld kB | sqlite3 %8.0f ms %7ld kB | %.2fx%s\n", qPrintable(what),
-                a.ms, a.peakKb, b.ms, b.peakKb, a.ms / b.ms,
-                a.status == 0 && b.status == 0 ? "" : "  (a command failed)");
+    std::printf("  %-40s %6.0f ms (cpu %6.0f) %6ld kB | sqlite3 %6.0f ms (cpu %6.0f) %6ld kB |"
+                " %.2fx (cpu %.2fx)%s\n",
+                qPrintable(what), a.ms, a.cpuMs, a.peakKb, b.ms, b.cpuMs, b.peakKb, a.ms / b.ms,
+                a.cpuMs / b.cpuMs, a.status == 0 && b.status == 0 ? "" : "  (a command failed)");
 }
 
 void bench(const QString& folder, int count)
@@ -164,6 +171,10 @@ void bench(const QString& folder, int count)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        const QString folder = QString::fromLocal8Bit(argv[2]) + u'/';
+        return writeHistory(folder, QByteArray(argv[3]).toInt()) ? 0 : 1;
+    }
     QList<int> counts;
     for (int i = 1; i < argc; ++i)
         counts << QByteArray(argv[i]).toInt();

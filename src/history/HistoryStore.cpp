@@ -1,8 +1,10 @@
 #include "history/HistoryStore.h"
 
 #include "history/HistoryProblem.h"
+#include "history/SessionRowReader.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
 
@@ -448,41 +450,21 @@ bool HistoryStore::forEachSession(const Filter& filter,
                                   const std::function<void(const HistoryRow&)>& each)
 {
     QVariantList values;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT connection, start, end, seconds, %1, %2, %3, %4,"
-                                 " received, sent, ended, imported FROM sessions")
-                      .arg(costColumn(QStringLiteral("cost")),
-                           costColumn(QStringLiteral("costs_per_minute")),
-                           costColumn(QStringLiteral("seconds_per_unit")),
-                           costColumn(QStringLiteral("costs_of_connection"))) +
-                  whereClause(filter, &values) + QStringLiteral(" ORDER BY start_utc, id"));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return fail(query);
-    HistoryRow row;
-    while (query.next()) {
-        row.connection = query.value(0).toString();
-        row.start = query.value(1).toString();
-        row.end = query.value(2).toString();
-        row.seconds = query.value(3).toLongLong();
-        row.cost =
-            query.isNull(4) ? std::nullopt : std::optional<double>(query.value(4).toDouble());
-        row.tariff = query.isNull(5) ? std::nullopt
-                                     : std::optional<HistoryRow::Tariff>(HistoryRow::Tariff{
-                                           query.value(5).toDouble(), query.value(6).toDouble(),
-                                           query.value(7).toDouble()});
-        row.received =
-            query.isNull(8) ? std::nullopt : std::optional<quint64>(query.value(8).toLongLong());
-        row.sent =
-            query.isNull(9) ? std::nullopt : std::optional<quint64>(query.value(9).toLongLong());
-        row.ended = SessionEndFromKey(query.value(10).toString());
-        row.imported = query.value(11).toInt() != 0;
-        each(row);
-    }
-    // A page that cannot be read ends the rows early: that is no end of the history.
-    return !query.lastError().isValid() || fail(query);
+    const QString statement =
+        QStringLiteral("SELECT connection, start, end, seconds, %1, %2, %3, %4,"
+                       " received, sent, ended, imported FROM sessions")
+            .arg(costColumn(QStringLiteral("cost")), costColumn(QStringLiteral("costs_per_minute")),
+                 costColumn(QStringLiteral("seconds_per_unit")),
+                 costColumn(QStringLiteral("costs_of_connection"))) +
+        whereClause(filter, &values) + QStringLiteral(" ORDER BY start_utc, id");
+    // On the driver's own connection, with its busy timeout and read-only opening.
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    SessionRowReader reader(db.isOpen() ? SessionRowReader::nativeHandle(db.driver()->handle())
+                                        : nullptr);
+    if (reader.read(statement, values, each))
+        return true;
+    m_error = DescribeSqlError(reader.error());
+    return false;
 }
 
 QList<HistorySession> HistoryStore::sessions(const Filter& filter)
