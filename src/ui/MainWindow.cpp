@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWindow>
 
 // The pictures live in the core library, which is static: without a reference from code
 // the linker would drop them.
@@ -197,8 +198,9 @@ void Main::setReport(ReportSlot slot, const QString& text)
 {
     const auto index = static_cast<std::size_t>(slot);
     m_reports.at(index) = text;
-    // The tick writes three figures every second; a hidden window takes them when shown.
-    if (isVisible())
+    // The tick writes three figures every second; a hidden or minimized window takes them
+    // when it comes into view.
+    if (inView())
         Report.at(index)->setText(text);
 }
 
@@ -222,20 +224,56 @@ void Main::completeForShowing()
     Image1->setCursor(m_pointerA);
 }
 
-void Main::showEvent(QShowEvent* event)
+bool Main::inView() const
 {
+    if (!isVisible())
+        return false;
+    if (!isMinimized())
+        return true;
+    // Minimized, it is seen only where no window manager took it away (the X server then shows
+    // it all the same); Qt's offscreen platform exposes every window, though nobody sees it.
+    const QWindow* window = windowHandle();
+    return window && window->isExposed() && QGuiApplication::platformName() != u"offscreen";
+}
+
+void Main::followView()
+{
+    if (!inView()) {
+        // Minimized into the task bar (put away where no tray shows the icon): nothing is
+        // painted, and the figures wait for the window to come back.
+        setUpdatesEnabled(false);
+        return;
+    }
     completeForShowing();
     for (std::size_t i = 0; i < Report.size(); ++i)
         Report[i]->setText(m_reports[i]);
     drawStatePicture();
+    setUpdatesEnabled(true);
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    if (!m_watchingExposure && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_watchingExposure = true;
+    }
+    followView();
     QWidget::showEvent(event);
+}
+
+void Main::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && isVisible())
+        followView();
+    QWidget::changeEvent(event);
 }
 
 void Main::setStatePicture(bool online)
 {
     m_statePicture = int(online);
-    // The tick sets it every second; a hidden window draws it when it is shown.
-    if (isVisible())
+    // The tick sets it every second; a hidden or minimized window draws it when it comes into
+    // view.
+    if (inView())
         drawStatePicture();
 }
 
@@ -460,6 +498,11 @@ void Main::closeEvent(QCloseEvent* event)
 
 bool Main::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        if (!updatesEnabled())
+            followView();
+        return false;
+    }
     if (watched == Wic || watched == Image1) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {

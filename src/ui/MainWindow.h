@@ -71,6 +71,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +81,10 @@ private:
     // loads no fonts.
     void completeForShowing();
     void drawStatePicture();
+    // Shown and not minimized away: its figures and pictures are kept up to date.
+    bool inView() const;
+    // In view: figures and pictures as they are now, and painting on; else painting off.
+    void followView();
 
     QWidget* Pic = nullptr;
     QLabel* Wic = nullptr;
@@ -99,6 +104,7 @@ private:
     QCheckBox* AutoStartChk = nullptr;
 
     bool m_completedForShowing = false;
+    bool m_watchingExposure = false;
     QCursor m_pointerA;
     QCursor m_pointerB;
     int m_pointerFrame = 0;
