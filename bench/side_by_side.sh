@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the real program and the floor program (a minimal Qt tray monitor) side by side while a
-# session runs with the window hidden, and prints the CPU seconds per hour and the peak
-# resident memory of each, and their ratio.
+# session runs, first with both windows hidden (the program started as at login), then with
+# both windows shown and their figures changing every second, and prints the CPU seconds per
+# hour and the peak resident memory of each, and their ratio.
 #
 #   bench/side_by_side.sh [SECONDS] [BUILD_DIR]
+#   WINDOWS=hidden (or shown) measures only the one.
 #
 # Two modes: on the offscreen platform without a session bus, then under xvfb-run with a mock
 # tray host (StatusNotifierWatcher) on a private session bus. The time is taken in rounds of
@@ -21,14 +23,23 @@ if [ "${3:-}" != --inner ]; then
     for tool in xvfb-run dbus-run-session gdbus; do
         command -v $tool >/dev/null || { echo "$tool is missing" >&2; exit 2; }
     done
-    echo "Window hidden, session running; $seconds s counted after $warmup s of start-up."
-    env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-        bash "$0" "$seconds" "$build" --inner offscreen
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
-        bash "$0" "$seconds" "$build" --inner "tray host"
+    for window in ${WINDOWS:-hidden shown}; do
+        echo "Window $window, session running; $seconds s counted after $warmup s of start-up."
+        env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+            bash "$0" "$seconds" "$build" --inner offscreen "$window"
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+            bash "$0" "$seconds" "$build" --inner "tray host" "$window"
+    done
     exit 0
 fi
 mode=$4
+# Hidden: the program as started at login (into the tray, or minimized where there is none)
+# and the floor's window never shown; shown: both windows open.
+if [ "$5" = shown ]; then
+    program_arguments=() floor_arguments=(--shown)
+else
+    program_arguments=(/AUTOSTART) floor_arguments=()
+fi
 
 work=$(mktemp -d)
 floor= control= real= mock=
@@ -73,13 +84,14 @@ round=${ROUND:-30}
 rounds=$(( (seconds + round - 1) / round ))
 for i in $(seq $rounds); do
     TARIFWACHT_DIR=$work/data XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config \
-        TARIFWACHT_CONNECTION=file:$work/state "$build/tarifwacht" /AUTOSTART >>"$work/real.log" 2>&1 &
+        TARIFWACHT_CONNECTION=file:$work/state "$build/tarifwacht" "${program_arguments[@]}" \
+        >>"$work/real.log" 2>&1 &
     real=$!
     pause
-    "$build/bench/tray_floor" >>"$work/floor.log" 2>&1 &
+    "$build/bench/tray_floor" "${floor_arguments[@]}" >>"$work/floor.log" 2>&1 &
     floor=$!
     pause
-    "$build/bench/tray_floor" >>"$work/control.log" 2>&1 &
+    "$build/bench/tray_floor" "${floor_arguments[@]}" >>"$work/control.log" 2>&1 &
     control=$!
     sleep "$warmup"
     before="$(cpu_ns $real) $(cpu_ns $floor) $(cpu_ns $control)"
@@ -90,7 +102,7 @@ for i in $(seq $rounds); do
     wait $real $floor $control 2>/dev/null || true
     real= floor= control=
 done >"$work/samples"
-awk -v mode="$mode" -v s="$((rounds * round))" '
+awk -v mode="$mode, window $5" -v s="$((rounds * round))" '
 function perHour(t) { return t / 1e9 / s * 3600 }
 function median(a, n,    i, j, t) {
     for (i = 2; i <= n; i++)

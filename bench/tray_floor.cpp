@@ -1,6 +1,6 @@
 // The least a Qt tray monitor can cost: a hidden window with six figures and a tray icon
-// whose tip follows them, updated by a timer once a second. The benchmarks hold the real
-// program against it.
+// whose tip follows them, updated by a timer once a second; with --shown the window is shown.
+// The benchmarks hold the real program against it.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -53,5 +53,7 @@ int main(int argc, char* argv[])
         tray.setToolTip(QStringLiteral("Monitor: online seit ") + time);
     });
     timer.start();
+    if (QApplication::arguments().contains(QStringLiteral("--shown")))
+        window.show();
     return QApplication::exec();
 }
