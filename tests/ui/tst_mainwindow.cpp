@@ -893,7 +893,8 @@ void TestMainWindow::lazyIconDrawsAsThePlainOne()
 }
 
 // The tick writes the figures every second: a hidden window keeps them and its labels take
-// them when it is shown, and while shown at once.
+// them when it is shown, and while shown at once. Minimized away (where no tray shows the
+// icon) it paints nothing and takes them when it comes back.
 void TestMainWindow::figuresTakenWhenShown()
 {
     Main window;
@@ -914,6 +915,24 @@ void TestMainWindow::figuresTakenWhenShown()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(session->text(), QStringLiteral("1min, 3sec"));
+
+    const auto picture = [&window] { return control<QLabel>(window, "DlgIcon")->pixmap(); };
+    window.setStatePicture(false);
+    const QImage offline = picture().toImage();
+    window.minimizeWindow();
+    QVERIFY(!window.updatesEnabled());
+    window.setReport(ReportSlot::Duration, QStringLiteral("1min, 4sec"));
+    window.setStatePicture(true);
+    QCOMPARE(session->text(), QStringLiteral("1min, 3sec"));
+    QCOMPARE(picture().toImage(), offline);
+    window.showWindow();
+    QVERIFY(window.updatesEnabled());
+    QCOMPARE(session->text(), QStringLiteral("1min, 4sec"));
+    const QPixmap online = picture();
+    QCOMPARE(online.toImage(),
+             StatePicture(true)
+                 .pixmap(online.deviceIndependentSize().toSize(), online.devicePixelRatio())
+                 .toImage());
 }
 
 QTEST_MAIN(TestMainWindow)
