@@ -67,7 +67,9 @@ QByteArray longLog(int count)
     return MinuteSessionLog(QDate(2016, 1, 1), count);
 }
 
-// How many sessions the history holds, and how many distinct starts among them.
+// How many sessions the history holds, and how many distinct starts among them: the log's own
+// and the booked ones apart, since a session booked at 14:30:00 starts with a log session of
+// that day.
 QPair<qint64, qint64> countsOf(const QString& path)
 {
     QPair<qint64, qint64> counts{-1, -1};
@@ -77,7 +79,8 @@ QPair<qint64, qint64> countsOf(const QString& path)
         db.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec("SELECT count(*), count(DISTINCT start_utc) FROM sessions") &&
+            if (query.exec("SELECT count(*), count(DISTINCT start_utc || ' ' || imported) FROM "
+                           "sessions") &&
                 query.next())
                 counts = {query.value(0).toLongLong(), query.value(1).toLongLong()};
         }
