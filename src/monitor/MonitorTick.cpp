@@ -15,6 +15,7 @@
 #include "monitor/MonitorState.h"
 #include "monitor/Probe.h"
 #include "monitor/Records.h"
+#include "monitor/SessionPricing.h"
 #include "monitor/SessionTraffic.h"
 #include "monitor/Sessions.h"
 #include "monitor/Sounds.h"
@@ -112,8 +113,7 @@ bool onlineTick(Context& ctx)
     operation.set(2390);
     view.setReport(ReportSlot::Duration, sessionText);
     operation.set(2391);
-    const double sessionCost =
-        SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
+    const double sessionCost = RunningSessionPrice(ctx);
     view.setReport(ReportSlot::Costs, state.SessionCostText(sessionCost));
     operation.set(2392);
     view.setReport(ReportSlot::PeriodDuration, totalText);
@@ -146,9 +146,7 @@ void offlineTick(Context& ctx)
         // the online ticks saw.
         view.setReport(ReportSlot::Duration,
                        FormatDuration(state.SessionSeconds, DurationForm::Short));
-        view.setReport(ReportSlot::Costs,
-                       FormatMoney(SessionCost(state.tariff, state.SessionSeconds,
-                                               ctx.errorReport.operation())));
+        view.setReport(ReportSlot::Costs, FormatMoney(RunningSessionPrice(ctx)));
         view.setReport(ReportSlot::PeriodDuration,
                        FormatDuration(state.PeriodSeconds, DurationForm::Short));
         view.setReport(ReportSlot::PeriodCosts, FormatMoney(state.PeriodCosts));

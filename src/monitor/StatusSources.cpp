@@ -8,6 +8,7 @@
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Records.h"
+#include "monitor/SessionPricing.h"
 #include "support/ErrorReport.h"
 #include "support/PlainNumber.h"
 
@@ -35,8 +36,7 @@ StatusFigures RunningStatus(Context& ctx)
     if (f.online) {
         f.onlineSince = state.SessionStart;
         f.sessionSeconds = qint64(state.SessionSeconds);
-        f.sessionCost =
-            SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
+        f.sessionCost = RunningSessionPrice(ctx);
         if (const std::optional<ByteCounts> bytes = state.traffic.counted()) {
             f.received = bytes->received;
             f.sent = bytes->sent;
