@@ -131,6 +131,8 @@ ConnectionFigures Ledger::figures(const QString& connection)
     f.periodCosts = LocaleNumber(read(connection, "TotalCosts", "0"));
     f.lastStart = read(connection, "LastStart", "");
     f.lastSeconds = PlainNumber(read(connection, "LastLen", "0"));
+    if (const QString booked = read(connection, "LastCosts", ""); !booked.isEmpty())
+        f.lastCosts = LocaleNumber(booked);
     f.periodStart = read(connection, "FirstStart", "");
     f.periodSeconds = PlainNumber(read(connection, "TotalLen", "0"));
     f.alarmSeconds = PlainNumber(read(connection, "WakeUpTime", "0"));

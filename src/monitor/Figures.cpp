@@ -27,8 +27,11 @@ void ShowConnectionFigures(Context& ctx)
     MainView& view = ctx.view;
     view.setReport(ReportSlot::LastStart, figures.lastStart);
     view.setReport(ReportSlot::Duration, FormatDuration(figures.lastSeconds, DurationForm::Short));
-    view.setReport(ReportSlot::Costs, FormatMoney(SessionCost(state.tariff, figures.lastSeconds,
-                                                              ctx.errorReport.operation())));
+    // As booked: a tariff changed since does not change what the session cost.
+    const double lastCosts = figures.lastCosts ? *figures.lastCosts
+                                               : SessionCost(state.tariff, figures.lastSeconds,
+                                                             ctx.errorReport.operation());
+    view.setReport(ReportSlot::Costs, FormatMoney(lastCosts));
     view.setReport(ReportSlot::PeriodStart, figures.periodStart);
     view.setReport(ReportSlot::PeriodDuration,
                    FormatDuration(figures.periodSeconds, DurationForm::Short));

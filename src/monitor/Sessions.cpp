@@ -3,14 +3,13 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/Durations.h"
 #include "accounting/Ledger.h"
-#include "accounting/Money.h"
 #include "monitor/Context.h"
 #include "monitor/HistoryHook.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
+#include "monitor/SessionPricing.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "support/ErrorReport.h"
 
 void StartPeriod(Context& ctx, const QString& connection)
 {
@@ -31,7 +30,7 @@ void CloseSession(Context& ctx)
     std::optional<double> price;
     if (!state.TariffConnection.isEmpty() &&
         SameConnection(state.TariffConnection, state.CurrentConnection))
-        price = SessionCost(state.tariff, state.SessionSeconds, ctx.errorReport.operation());
+        price = RunningSessionPrice(ctx);
     state.PeriodCosts += price.value_or(0);
     ctx.ledger.closeSession(state.CurrentConnection, state.SessionStart, state.SessionSeconds,
                             price, state.PeriodSeconds);

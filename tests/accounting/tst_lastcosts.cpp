@@ -2,6 +2,8 @@
 // from the length only for a record that holds none.
 #include "LogicFixture.h"
 
+#include "monitor/Figures.h"
+#include "monitor/Records.h"
 #include "monitor/Sessions.h"
 #include "support/DurableFile.h"
 #include "support/FileRead.h"
@@ -37,6 +39,10 @@ private slots:
     void inTheSameReplacementAsTheBooking();
     void pricedWhenTheRecordIsWritten();
     void newPeriodHasNoBookedPrice();
+    void shownAsBooked_data();
+    void shownAsBooked();
+    void changedTariffKeepsTheLastPrice_data();
+    void changedTariffKeepsTheLastPrice();
 };
 
 void TestLastCosts::storedWithTheBooking()
@@ -120,6 +126,60 @@ void TestLastCosts::newPeriodHasNoBookedPrice()
     QCOMPARE(f.stored("Mobil", "LastLen"), "0");
     QCOMPARE(f.stored("Mobil", "LastCosts"), QString());
     QCOMPARE(f.stored("Mobil", "PrevTotalCosts"), "3,25");
+}
+
+void TestLastCosts::shownAsBooked_data()
+{
+    QTest::addColumn<QByteArray>("lastCosts"); // the key's line, if any
+    QTest::addColumn<QString>("shown");
+    // The record's 100 seconds cost 1,25 under its tariff.
+    QTest::newRow("booked") << QByteArray("LastCosts=0,07\r\n") << "0,07";
+    QTest::newRow("tenth of a cent") << QByteArray("LastCosts=0,065\r\n") << "0,07";
+    QTest::newRow("record of an older version") << QByteArray() << "1,25";
+    QTest::newRow("new period, nothing booked") << QByteArray("LastCosts=\r\n") << "1,25";
+}
+
+void TestLastCosts::shownAsBooked()
+{
+    QFETCH(QByteArray, lastCosts);
+    QFETCH(QString, shown);
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil + lastCosts);
+    f.start();
+    QCOMPARE(f.view.report(ReportSlot::Costs), shown);
+}
+
+void TestLastCosts::changedTariffKeepsTheLastPrice_data()
+{
+    QTest::addColumn<bool>("booked"); // by this version, or a record of an older one
+    QTest::addColumn<QString>("shownAfter");
+    QTest::newRow("booked") << true << "1,25";
+    // Only the length is known: the price follows the tariff, as it always did.
+    QTest::newRow("record of an older version") << false << "11,00";
+}
+
+// What a session cost stays what it cost: a new tariff prices the sessions to come, also
+// after a restart.
+void TestLastCosts::changedTariffKeepsTheLastPrice()
+{
+    QFETCH(bool, booked);
+    QFETCH(QString, shownAfter);
+    LogicFixture f;
+    f.writeFile("Tarifwacht.dll", Mobil);
+    f.start();
+    if (booked)
+        session(f, 100);
+    QCOMPARE(f.view.report(ReportSlot::Costs), "1,25");
+    f.state().tariff = Tariff{6, 1, 1}; // 100 seconds: 11,00
+    SaveTariff(f.ctx(), "Mobil");
+    ShowConnectionFigures(f.ctx());
+    QCOMPARE(f.view.report(ReportSlot::Costs), shownAfter);
+    f.program->Form_Unload();
+
+    LogicFixture again;
+    again.writeFile("Tarifwacht.dll", f.readFile("Tarifwacht.dll"));
+    again.start();
+    QCOMPARE(again.view.report(ReportSlot::Costs), shownAfter);
 }
 
 QTEST_MAIN(TestLastCosts)
