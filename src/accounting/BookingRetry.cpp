@@ -106,7 +106,7 @@ void Ledger::keepInRecoveryFile()
     PendingBookings& pending = m_pending;
     if (!pending.unsaved)
         return;
-    const QString saved = SaveRecoveryFile(pending.events(), m_dataFilePath);
+    const QString saved = SaveRecoveryFile(m_files, pending.events(), m_dataFilePath);
     if (saved.isEmpty())
         return;
     pending.unsaved = false;
@@ -190,7 +190,7 @@ void Ledger::bookRecovered()
 {
     PendingBookings& pending = m_pending;
     QStringList seen;
-    for (const RecoveryFileContents& file : LoadRecoveryFiles(m_dataFilePath)) {
+    for (const RecoveryFileContents& file : LoadRecoveryFiles(m_files, m_dataFilePath)) {
         if (file.damaged) {
             const QString aside = SetRecoveryFileAside(file.path);
             const QChar cr(13);

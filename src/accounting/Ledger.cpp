@@ -14,8 +14,9 @@
 
 #include <cmath>
 
-Ledger::Ledger(Clock& clock, Dialogs& dialogs, QString dataFilePath)
-    : m_clock(clock), m_dialogs(dialogs), m_dataFilePath(std::move(dataFilePath))
+Ledger::Ledger(Clock& clock, Dialogs& dialogs, Files& files, QString dataFilePath)
+    : m_clock(clock), m_dialogs(dialogs), m_files(files), m_dataFilePath(std::move(dataFilePath)),
+      m_cache(files)
 {
 }
 

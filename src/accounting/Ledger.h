@@ -17,6 +17,7 @@
 
 class Clock;
 class Dialogs;
+class Files;
 class ProfileParse;
 struct PendingEvent;
 
@@ -27,8 +28,9 @@ struct PendingEvent;
 // whose record it means.
 class Ledger {
 public:
-    // dialogs tell the user why the file cannot be read or written; clock stamps the log.
-    Ledger(Clock& clock, Dialogs& dialogs, QString dataFilePath = {});
+    // dialogs tell the user why the file cannot be read or written; clock stamps the log;
+    // the data file and the recovery files are read and replaced through files.
+    Ledger(Clock& clock, Dialogs& dialogs, Files& files, QString dataFilePath = {});
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
@@ -96,6 +98,7 @@ private:
 
     Clock& m_clock;
     Dialogs& m_dialogs;
+    Files& m_files;
     QString m_dataFilePath;
     ProfileCache m_cache;
     DataFileState m_dataFile;

@@ -1,5 +1,7 @@
 #include "accounting/ProfileCache.h"
 
+#include "platform/Files.h"
+#include "support/DurableFile.h"
 #include "support/FileRead.h"
 
 #include <QFile>
@@ -132,8 +134,6 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path, int* 
         }
         return unreadable(errno);
     }
-    if (const int injected = InjectedReadError(path))
-        return unreadable(injected);
     // Only a regular file of a sane size is read: a folder, a FIFO or a device in its place
     // is no profile file, and neither is anything the size of a disk.
     const auto refusal = [](const struct stat& st) {
@@ -147,9 +147,9 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path, int* 
         return unreadable(refused);
     // A change of permissions leaves the identity as it was: a file that lost a read bit is
     // asked whether it can still be read, so that its version kept here does not hide that.
-    if ((info.st_mode & 0444) != 0444 &&
-        ::faccessat(AT_FDCWD, native.constData(), R_OK, AT_EACCESS) != 0)
-        return unreadable(errno);
+    if (const int denied =
+            m_files ? m_files->readable(path, info) : ReadPermissionError(path, info))
+        return unreadable(denied);
     Entry* entry = find(path);
     if (entry && entry->identity == identityOf(info) &&
         (entry->ownStamp || !mayChangeUnseen(entry->identity, entry->checkedAtNs)))
@@ -180,6 +180,13 @@ std::shared_ptr<const ProfileParse> ProfileCache::get(const QString& path, int* 
     auto profile = std::make_shared<const ProfileParse>(std::move(bytes));
     put(path, identity, checkedAt, false, profile);
     return profile;
+}
+
+bool ProfileCache::replace(const QString& path, const QByteArray& bytes, FileWriteError* error,
+                           FileStamp* stamp)
+{
+    return m_files ? m_files->replace(path, bytes, error, stamp)
+                   : ReplaceFileDurably(path, bytes, error, stamp);
 }
 
 FileStamp ProfileCache::stampForWrite()

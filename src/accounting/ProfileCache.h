@@ -1,13 +1,15 @@
 #pragma once
 
 #include "accounting/ProfileParse.h"
-#include "support/DurableFile.h"
+#include "platform/FileWrite.h"
 
 #include <QString>
 
 #include <memory>
 #include <sys/types.h>
 #include <vector>
+
+class Files;
 
 // The parse of each profile file, kept while the file keeps its identity (device, inode, size,
 // modification time to the nanosecond): a session start reads some fifteen values from a file
@@ -17,6 +19,11 @@
 // a cache of its own (the ledger one for its data file): two of them share nothing.
 class ProfileCache {
 public:
+    // Reads and writes the files on disk directly.
+    ProfileCache() = default;
+    // Reads and writes them through files (the scripted ones fail where a test says).
+    explicit ProfileCache(Files& files) : m_files(&files) {}
+
     // Files larger than this are no profile files of the program.
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
@@ -29,6 +36,10 @@ public:
     // file afterwards is stamped later, so a version of the file that still carries it is the
     // one written, and needs no comparison of its bytes.
     static FileStamp stampForWrite();
+
+    // Replaces the file by bytes (see Files::replace), through this cache's files.
+    bool replace(const QString& path, const QByteArray& bytes, FileWriteError* error,
+                 FileStamp* stamp);
 
     // After a write of the profile's bytes with that stamp: the next read needs no parse.
     void wrote(const QString& path, std::shared_ptr<const ProfileParse> profile,
@@ -64,5 +75,6 @@ private:
     void put(const QString& path, const Identity& identity, qint64 checkedAtNs, bool ownStamp,
              std::shared_ptr<const ProfileParse> profile);
 
+    Files* m_files = nullptr;
     std::vector<Entry> m_entries;
 };

@@ -395,10 +395,11 @@ bool WriteProfileStrings(const QString& file, const std::vector<ProfileWrite>& w
     if (profile->bytes() == loaded->bytes())
         return true;
     FileStamp stamp = ProfileCache::stampForWrite();
-    if (!ReplaceFileDurably(file, profile->bytes(), error, &stamp))
+    if (!cache)
+        return ReplaceFileDurably(file, profile->bytes(), error, &stamp);
+    if (!cache->replace(file, profile->bytes(), error, &stamp))
         return false;
-    if (cache)
-        cache->wrote(file, std::move(profile), stamp);
+    cache->wrote(file, std::move(profile), stamp);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "accounting/RecoveryFile.h"
 
+#include "platform/Files.h"
 #include "support/DurableFile.h"
 #include "support/FileRead.h"
 
@@ -144,26 +145,27 @@ QByteArray RecoveryFileBytes(const std::vector<PendingEvent>& events)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QString SaveRecoveryFile(const std::vector<PendingEvent>& events, const QString& dataFile)
+QString SaveRecoveryFile(Files& files, const std::vector<PendingEvent>& events,
+                         const QString& dataFile)
 {
     const QByteArray bytes = RecoveryFileBytes(events);
     for (const QString& path : RecoveryFilePaths(dataFile)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (ReplaceFileDurably(path, bytes))
+        if (files.replace(path, bytes))
             return path;
     }
     return {};
 }
 
-std::vector<RecoveryFileContents> LoadRecoveryFiles(const QString& dataFile)
+std::vector<RecoveryFileContents> LoadRecoveryFiles(Files& files, const QString& dataFile)
 {
     QStringList paths = RecoveryFilePaths(dataFile);
     std::reverse(paths.begin(), paths.end());
-    std::vector<RecoveryFileContents> files;
+    std::vector<RecoveryFileContents> found;
     for (const QString& path : paths) {
         QByteArray bytes;
         int error = 0;
-        const bool read = ReadRegularFile(path, MaxRecoveryFileSize, &bytes, &error);
+        const bool read = files.read(path, MaxRecoveryFileSize, &bytes, &error);
         if (!read && error == ENOENT)
             continue;
         RecoveryFileContents contents{path, true, {}};
@@ -173,9 +175,9 @@ std::vector<RecoveryFileContents> LoadRecoveryFiles(const QString& dataFile)
                 contents.events = std::move(*events);
             }
         }
-        files.push_back(std::move(contents));
+        found.push_back(std::move(contents));
     }
-    return files;
+    return found;
 }
 
 QString SetRecoveryFileAside(const QString& path)

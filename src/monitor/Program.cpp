@@ -28,7 +28,7 @@
 #include <cmath>
 
 Program::Program(Platform& platform, MainView& view, ErrorReport& errorReport, QObject* parent)
-    : QObject(parent), m_ledger(platform.clock, platform.dialogs),
+    : QObject(parent), m_ledger(platform.clock, platform.dialogs, platform.files),
       m_keepAlive(platform.icmp, platform.random), m_ctx{platform, m_state,     m_ledger,
                                                          view,     errorReport, m_keepAlive},
       m_tickTimer(m_ctx)

@@ -13,18 +13,10 @@
 
 namespace {
 
-std::function<int(DurableStep)>& faultHook()
-{
-    static std::function<int(DurableStep)> hook;
-    return hook;
-}
-
 // errno of an injected failure of this step, or 0.
 int injected(const DurableFault& fault, DurableStep step)
 {
-    if (fault)
-        return fault(step);
-    return faultHook() ? faultHook()(step) : 0;
+    return fault ? fault(step) : 0;
 }
 
 constexpr int TempSuffixLength = 6;
@@ -202,14 +194,4 @@ QString DescribeWriteError(const FileWriteError& error)
                QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error.code)) +
                QStringLiteral(").");
     }
-}
-
-DurableWriteFault::DurableWriteFault(std::function<int(DurableStep)> fail)
-{
-    faultHook() = std::move(fail);
-}
-
-DurableWriteFault::~DurableWriteFault()
-{
-    faultHook() = nullptr;
 }

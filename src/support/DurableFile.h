@@ -32,13 +32,3 @@ void RemoveLeftoverTemporaries(const QString& path);
 
 // What went wrong, in German, for a message to the user.
 QString DescribeWriteError(const FileWriteError& error);
-
-// For tests: while an object lives, every step of a replacement first asks `fail`; a non-zero
-// errno makes that step fail with it.
-class DurableWriteFault {
-public:
-    explicit DurableWriteFault(std::function<int(DurableStep)> fail);
-    ~DurableWriteFault();
-    DurableWriteFault(const DurableWriteFault&) = delete;
-    DurableWriteFault& operator=(const DurableWriteFault&) = delete;
-};

@@ -8,16 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::function<int(const QString&)>& faultHook()
-{
-    static std::function<int(const QString&)> hook;
-    return hook;
-}
-
-} // namespace
-
 QString DescribeReadError(int code)
 {
     switch (code) {
@@ -44,8 +34,6 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, int* 
         *error = code;
         return false;
     };
-    if (const int injected = InjectedReadError(path))
-        return failed(injected);
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -82,17 +70,11 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, int* 
     return true;
 }
 
-int InjectedReadError(const QString& path)
+int ReadPermissionError(const QString& path, const struct stat& info)
 {
-    return faultHook() ? faultHook()(path) : 0;
-}
-
-FileReadFault::FileReadFault(std::function<int(const QString&)> fail)
-{
-    faultHook() = std::move(fail);
-}
-
-FileReadFault::~FileReadFault()
-{
-    faultHook() = nullptr;
+    if ((info.st_mode & 0444) == 0444)
+        return 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0
+               ? 0
+               : errno;
 }

@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
+#include <sys/stat.h>
 
-// Reading the program's own files: what a failed read means for the user, and a seam through
-// which tests make a read fail as a disk would.
+// Reading the program's own files, and what a failed read means for the user. Tests make a
+// read fail as a disk would through the platform's files (ScriptedFiles).
 
 // Why a file that is there could not be read (an errno: EISDIR for a folder in its place,
 // ENODEV for anything else that is no regular file, EFBIG for one too large to be the
@@ -18,15 +18,7 @@ QString DescribeReadError(int code);
 // otherwise; a missing file gives ENOENT.
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, int* error);
 
-// errno of an injected failure of reading path, or 0.
-int InjectedReadError(const QString& path);
-
-// For tests: while an object lives, every read of a file first asks `fail`; a non-zero errno
-// makes the read fail with it.
-class FileReadFault {
-public:
-    explicit FileReadFault(std::function<int(const QString& path)> fail);
-    ~FileReadFault();
-    FileReadFault(const FileReadFault&) = delete;
-    FileReadFault& operator=(const FileReadFault&) = delete;
-};
+// Whether the file that stat described as info can be read now: 0, or the errno a read would
+// fail with. Only a file that denies someone reading is asked, so the common case costs no
+// call; a file that lost its read permission keeps its identity, and a cache must not hide it.
+int ReadPermissionError(const QString& path, const struct stat& info);

@@ -5,8 +5,6 @@
 #include "monitor/Figures.h"
 #include "monitor/Records.h"
 #include "monitor/Sessions.h"
-#include "support/DurableFile.h"
-#include "support/FileRead.h"
 
 #include <QTest>
 
@@ -82,13 +80,12 @@ void TestLastCosts::inTheSameReplacementAsTheBooking()
     f.goOnline("Mobil");
     f.tick();
     f.tick(60);
-    {
-        DurableWriteFault fault([](DurableStep at) { return at == DurableStep::Write ? EIO : 0; });
-        f.goOffline();
-        f.tick();
-        QCOMPARE(f.stored("Mobil", "LastLen"), "100");
-        QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
-    }
+    f.services.files.writeFault = [](DurableStep at) { return at == DurableStep::Write ? EIO : 0; };
+    f.goOffline();
+    f.tick();
+    QCOMPARE(f.stored("Mobil", "LastLen"), "100");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
+    f.services.files.writeFault = nullptr;
     f.tick();
     QCOMPARE(f.stored("Mobil", "LastLen"), "61");
     QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");
@@ -101,13 +98,13 @@ void TestLastCosts::pricedWhenTheRecordIsWritten()
 {
     LogicFixture f;
     f.writeFile("Tarifwacht.dll", Mobil);
-    {
-        FileReadFault fault(
-            [&](const QString& path) { return path == f.path("Tarifwacht.dll") ? EIO : 0; });
-        f.start();
-        session(f, 61);
-        QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
-    }
+    f.services.files.readFault = [&](const QString& path) {
+        return path == f.path("Tarifwacht.dll") ? EIO : 0;
+    };
+    f.start();
+    session(f, 61);
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "<missing>");
+    f.services.files.readFault = nullptr;
     f.tick();
     QCOMPARE(f.stored("Mobil", "LastLen"), "61");
     QCOMPARE(f.stored("Mobil", "LastCosts"), "1,25");

@@ -6,12 +6,14 @@
 #include "accounting/ProfileFile.h"
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -21,10 +23,10 @@ const QByteArray Mobil = "[Connections\\Mobil]\r\nFirstStart=01.02.2026 10:00:00
                          "TotalLen=100\r\nLastStart=(nie)\r\nLastLen=0\r\nTotalCosts=1\r\n"
                          "CostsPerMinute=1\r\nSecondsPerUnit=1\r\nCostsOfConnection=0\r\n";
 
-// A ledger on a data file of its own folder, with its own boxes.
+// A ledger on a data file of its own folder, with its own boxes and its own disk.
 struct Account {
     explicit Account(ScriptedClock& clock)
-        : ledger(clock, dialogs, folder.filePath("Tarifwacht.dll"))
+        : ledger(clock, dialogs, files, folder.filePath("Tarifwacht.dll"))
     {
     }
     QString path() const { return ledger.dataFilePath(); }
@@ -53,6 +55,7 @@ struct Account {
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
+    ScriptedFiles files;
     Ledger ledger;
 };
 
@@ -67,6 +70,7 @@ private slots:
     void recordsApart();
     void pendingBookingsApart();
     void waitingDeletionTakesEverySpelling();
+    void failingDisksApart();
 
 private:
     std::unique_ptr<PinnedLocale> m_locale;
@@ -175,6 +179,30 @@ void TestLedger::waitingDeletionTakesEverySpelling()
     QCOMPARE(a.stored("Mobil", "TotalLen"), "<missing>");
     QCOMPARE(a.stored("Zweit", "TotalLen"), "5");
     QCOMPARE(a.ledger.connectionNames(), QStringList{"Zweit"});
+}
+
+// A disk that fails under one ledger fails neither the other's reads nor its writes.
+void TestLedger::failingDisksApart()
+{
+    Account a(m_clock);
+    Account b(m_clock);
+    a.write(Mobil);
+    b.write(Mobil);
+    a.files.writeFault = [](DurableStep) { return EIO; };
+    const QDateTime start = m_clock.now();
+    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
+    b.ledger.closeSession("Mobil", start, 30, 0.5, 130);
+    QVERIFY(!a.ledger.pending().isEmpty());
+    QCOMPARE(a.stored("Mobil", "TotalLen"), "100");
+    QVERIFY(b.ledger.pending().isEmpty());
+    QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
+
+    a.files.writeFault = nullptr;
+    b.files.readFault = [](const QString&) { return EIO; };
+    QVERIFY(a.ledger.retryPending());
+    QCOMPARE(a.stored("Mobil", "TotalLen"), "160");
+    QVERIFY(!b.ledger.recordKnown("Zweit")); // its own file, and only it, reads as unreadable
+    QVERIFY(a.ledger.recordKnown("Zweit"));
 }
 
 QTEST_GUILESS_MAIN(TestLedger)

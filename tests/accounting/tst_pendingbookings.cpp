@@ -291,11 +291,10 @@ void TestPendingBookings::sessionEndAllOrNothing()
     f.goOnline("MeinProvider");
     f.tick();
     f.tick(59);
-    {
-        DurableWriteFault fault([step](DurableStep at) { return at == step ? EIO : 0; });
-        f.goOffline();
-        f.tick();
-    }
+    f.services.files.writeFault = [step](DurableStep at) { return at == step ? EIO : 0; };
+    f.goOffline();
+    f.tick();
+    f.services.files.writeFault = nullptr;
     // Either the whole booking reached the file or none of it.
     const bool renamed = step == DurableStep::SyncFolder;
     QCOMPARE(f.stored("MeinProvider", "LastLen"), renamed ? "60" : "0");

@@ -67,8 +67,9 @@ public:
             }
             break;
         case Unreadable::ReadError:
-            m_fault = std::make_unique<FileReadFault>(
-                [data](const QString& path) { return path == data ? EIO : 0; });
+            m_f.services.files.readFault = [data](const QString& path) {
+                return path == data ? EIO : 0;
+            };
             break;
         case Unreadable::Fifo:
             // Opened the usual way, it would block the program until a writer came.
@@ -104,7 +105,7 @@ public:
             QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
             break;
         case Unreadable::ReadError:
-            m_fault.reset();
+            m_f.services.files.readFault = nullptr;
             break;
         case Unreadable::Fifo:
         case Unreadable::TooLarge:
@@ -125,7 +126,6 @@ private:
 
     Unreadable m_kind;
     LogicFixture& m_f;
-    std::unique_ptr<FileReadFault> m_fault;
     bool m_active = false;
     bool m_dropped = false;
 };

@@ -124,8 +124,9 @@ void TestHistoryBooking::sessionOfAnUnreadableRecordHasNoInventedCost()
 {
     HistoryFixture h;
     h.f.writeFile("Tarifwacht.dll", Tariff60);
-    FileReadFault fault(
-        [&](const QString& path) { return path == h.f.path("Tarifwacht.dll") ? EIO : 0; });
+    h.f.services.files.readFault = [&](const QString& path) {
+        return path == h.f.path("Tarifwacht.dll") ? EIO : 0;
+    };
     h.start();
     h.f.goOnline("Mobil");
     h.f.tick();

@@ -230,7 +230,8 @@ void TestQtDialogs::boxesStandOverTheWindow()
                       scripted.random,   scripted.registry,   scripted.tray,     scripted.session,
                       scripted.counters, scripted.files};
     MonitorState state;
-    Ledger ledger(scripted.clock, dialogs, dir.path() + QStringLiteral("/Tarifwacht.dll"));
+    Ledger ledger(scripted.clock, dialogs, scripted.files,
+                  dir.path() + QStringLiteral("/Tarifwacht.dll"));
     Main window;
     dialogs.setOwner(&window);
     ErrorReport report(dialogs, scripted.shell, 0, MakerAddresses{}, [](int) {});

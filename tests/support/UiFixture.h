@@ -45,7 +45,7 @@ public:
     Platform& platform = services.platform;
     std::unique_ptr<ErrorReport> errorReport;
     MonitorState state;
-    Ledger ledger{clock, dialogs, path(QStringLiteral("Tarifwacht.dll"))};
+    Ledger ledger{clock, dialogs, services.files, path(QStringLiteral("Tarifwacht.dll"))};
     KeepAlivePinger keepAlive{services.icmp, services.random};
     Main window;
     std::unique_ptr<Context> context;

@@ -1,5 +1,6 @@
 #include "TmpfsMount.h"
 
+#include "accounting/ProfileCache.h"
 #include "accounting/ProfileFile.h"
 #include "platform/linux/HiveRegistry.h"
 #include "platform/scripted/ScriptedFiles.h"
@@ -120,13 +121,14 @@ void TestDurableFile::failureAtEachStep()
     writeBytes(path, original);
 
     FileWriteError error;
-    bool written = false;
-    {
-        DurableWriteFault fault([step](DurableStep at) { return at == step ? EIO : 0; });
-        written = WriteProfileString("Connections\\Provider 0", "TotalLen", "99", path);
-        QVERIFY(
-            !WriteProfileStrings(path, {{"Connections\\Provider 1", "TotalLen", "98"}}, &error));
-    }
+    ScriptedFiles files;
+    ProfileCache cache(files);
+    files.writeFault = [step](DurableStep at) { return at == step ? EIO : 0; };
+    const bool written =
+        WriteProfileString("Connections\\Provider 0", "TotalLen", "99", path, &cache);
+    QVERIFY(!WriteProfileStrings(path, {{"Connections\\Provider 1", "TotalLen", "98"}}, &error,
+                                 &cache));
+    files.writeFault = nullptr;
     QVERIFY(!written);
     QCOMPARE(error.code, EIO);
     QCOMPARE(error.step, step);
@@ -146,20 +148,24 @@ void TestDurableFile::writesSeveralKeysAtOnce()
     writeBytes(path, "[Connections\\A]\r\nTotalLen=1\r\n");
 
     int replacements = 0;
-    DurableWriteFault count([&](DurableStep at) {
+    ScriptedFiles files;
+    ProfileCache cache(files);
+    files.writeFault = [&](DurableStep at) {
         replacements += at == DurableStep::Rename ? 1 : 0;
         return 0;
-    });
-    QVERIFY(WriteProfileStrings(path, {{"Connections\\A", "LastLen", "5"},
-                                       {"Connections\\A", "TotalLen", "6"},
-                                       {"Connections\\B", "TotalLen", "7"},
-                                       {"Connections\\A", "TotalCosts", "0,5"}}));
+    };
+    QVERIFY(WriteProfileStrings(path,
+                                {{"Connections\\A", "LastLen", "5"},
+                                 {"Connections\\A", "TotalLen", "6"},
+                                 {"Connections\\B", "TotalLen", "7"},
+                                 {"Connections\\A", "TotalCosts", "0,5"}},
+                                nullptr, &cache));
     QCOMPARE(replacements, 1);
     QCOMPARE(readBytes(path), "[Connections\\A]\r\nTotalLen=6\r\nLastLen=5\r\nTotalCosts=0,5\r\n"
                               "[Connections\\B]\r\nTotalLen=7\r\n");
 
     // The same values again change nothing, so nothing is written.
-    QVERIFY(WriteProfileStrings(path, {{"Connections\\A", "TotalLen", "6"}}));
+    QVERIFY(WriteProfileStrings(path, {{"Connections\\A", "TotalLen", "6"}}, nullptr, &cache));
     QCOMPARE(replacements, 1);
 
     // One key the format cannot carry refuses the whole list.
