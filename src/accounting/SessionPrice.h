@@ -6,6 +6,8 @@
 enum class PricePart {
     Time,   // the started billing units of the session's time
     DialIn, // the price per dial-in
+    Volume, // the started volume blocks beyond the bundle
+    DayPass, // the day passes the session began
 };
 
 // A session's price and the parts it is made of. The total is the parts added in their order,
