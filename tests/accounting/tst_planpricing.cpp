@@ -146,6 +146,10 @@ void TestPlanPricing::byHand_data()
     QTest::newRow("unit priced where it begins")
         << withWindows(minute, QStringLiteral("1111111 22:00-06:00 0,12 0"))
         << session(at(5, 21, 58, 30), 300) << 1.56 << 0.05 << 0.0 << 0.0 << 0;
+    // 0,10 a minute on weekdays until 18:00: 17:59 at 0,10, 18:00 at 0,60: 0,70
+    QTest::newRow("window's end is not in it, same day")
+        << withWindows(minute, QStringLiteral("1111100 08:00-18:00 0,1 0"))
+        << session(at(5, 17, 59), 120) << 0.7 << 0.05 << 0.0 << 0.0 << 0;
     // free until 06:00: units 05:58, 05:59 free, 06:00 at 0,60: 0,60
     QTest::newRow("window's end is not in it")
         << withWindows(minute, QStringLiteral("1111111 22:00-06:00 0 0"))

@@ -1,8 +1,10 @@
 // Pricing rules: the parts of a session's price, and the tariff by time priced exactly as the
 // sessions have always been priced.
 #include "accounting/Money.h"
+#include "accounting/TariffPlanRule.h"
 #include "accounting/TariffPrice.h"
 #include "accounting/TimeTariffRule.h"
+#include "accounting/TimeWindowsText.h"
 
 #include <QTest>
 
@@ -74,6 +76,29 @@ public:
         }
     }
 
+    // Everything else a session may bring: its instants (or none), traffic, volume marks and
+    // the period's figures.
+    void fill(SessionFacts& session)
+    {
+        // On the UTC clock: the hours matter here, not the zone, and a million readings of the
+        // local clock would take minutes.
+        if (below(8) != 0) {
+            session.start = QDateTime(QDate(2020, 1, 1).addDays(qint64(below(4000))),
+                                      QTime(0, 0).addSecs(int(below(86'400))), Qt::UTC);
+            session.end = session.start.addSecs(qint64(below(100'000)));
+        }
+        if (below(4) != 0)
+            session.bytes = ByteCounts{m_random() >> below(64), m_random() >> below(64)};
+        for (std::uint64_t i = below(4); i > 0; --i)
+            session.marks.push_back({session.start.addSecs(qint64(below(10'000))),
+                                     m_random() >> below(64)});
+        session.period.bytesBefore = m_random() >> below(64);
+        if (below(2) != 0)
+            session.period.lastPassDay = QDate(2020, 1, 1).addDays(qint64(below(4000)));
+        session.period.passes = int(below(40));
+        session.continued = false;
+    }
+
 private:
     std::uint64_t below(std::uint64_t n) { return m_random() % n; }
     double uniform(double from, double to)
@@ -128,6 +153,8 @@ private slots:
     void timeTariffParts_data();
     void timeTariffParts();
     void timeTariffAsSessionCost();
+    void planWithoutElementsAsTimeRule();
+    void windowsThatNeverHoldAsTimeRule();
     void onlyTheLengthCounts();
     void partsAddUpInTheirOrder();
 };
@@ -198,6 +225,61 @@ void TestPricing::timeTariffAsSessionCost()
                                  .arg(bits(tariff.CostsPerMinute), bits(tariff.SecondsPerUnit),
                                       bits(tariff.CostsOfConnection), bits(session.seconds),
                                       bits(priced), bits(expected))));
+    }
+}
+
+// A record without the plan's new keys prices as it always did, whatever else the session
+// brings: the very same double, from the same two parts. Elements that change no price here
+// (a bundle with no price beyond it, a billing cycle) leave it so too.
+void TestPricing::planWithoutElementsAsTimeRule()
+{
+    Sample sample(20261214);
+    for (int i = 0; i < 1'000'000; ++i) {
+        TariffPlan plan;
+        plan.time = sample.tariff();
+        if (i % 3 == 1)
+            plan.BundleMB = 1;
+        if (i % 3 == 2)
+            plan.cycle = {BillingCycle::Kind::DayOfMonth, 31};
+        SessionFacts session;
+        session.seconds = sample.seconds(plan.time.SecondsPerUnit);
+        sample.fill(session);
+        const SessionPrice expected = TimeTariffRule(plan.time).price(session);
+        const SessionPrice priced = TariffPlanRule(plan).price(session);
+        if (!identical(priced.total(), expected.total()) || priced.lines().size() != 2 ||
+            !identical(priced.part(PricePart::Time), expected.part(PricePart::Time)))
+            QFAIL(qPrintable(QStringLiteral("draw %1: %2 per minute, unit %3, %4 per dial-in, "
+                                            "%5 s: %6 instead of %7")
+                                 .arg(i)
+                                 .arg(bits(plan.time.CostsPerMinute),
+                                      bits(plan.time.SecondsPerUnit),
+                                      bits(plan.time.CostsOfConnection), bits(session.seconds),
+                                      bits(priced.total()), bits(expected.total()))));
+    }
+}
+
+// Windows that hold no hour make the rule walk the session from boundary to boundary; the
+// units it counts on the way add up to the same units and the same bits.
+void TestPricing::windowsThatNeverHoldAsTimeRule()
+{
+    TariffPlan plan;
+    plan.windows =
+        ReadTimeWindows(QStringLiteral("0000000 08:00-18:00 0 0;0000000 22:30-06:15 0 0")).windows;
+    QCOMPARE(plan.windows.size(), std::size_t(2));
+    Sample sample(20261215);
+    for (int i = 0; i < 200'000; ++i) {
+        plan.time = sample.tariff();
+        SessionFacts session;
+        session.seconds = sample.seconds(plan.time.SecondsPerUnit);
+        sample.fill(session);
+        const double expected = TimeTariffRule(plan.time).price(session).total();
+        const double priced = TariffPlanRule(plan).price(session).total();
+        if (!identical(priced, expected))
+            QFAIL(qPrintable(QStringLiteral("draw %1: unit %2, %3 s from %4: %5 instead of %6")
+                                 .arg(i)
+                                 .arg(bits(plan.time.SecondsPerUnit), bits(session.seconds),
+                                      session.start.toString(Qt::ISODate), bits(priced),
+                                      bits(expected))));
     }
 }
 
