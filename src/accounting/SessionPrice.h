@@ -4,9 +4,9 @@
 
 // What a part of a session's price is for.
 enum class PricePart {
-    Time,   // the started billing units of the session's time
-    DialIn, // the price per dial-in
-    Volume, // the started volume blocks beyond the bundle
+    Time,    // the started billing units of the session's time
+    DialIn,  // the price per dial-in
+    Volume,  // the started volume blocks beyond the bundle
     DayPass, // the day passes the session began
 };
 

@@ -15,9 +15,9 @@ inline constexpr double BytesPerMB = 1024 * 1024;
 // each optional. A plan with none of them prices exactly as the tariff by time.
 struct TariffPlan {
     Tariff time;
-    double CostsPerMB = 0; // beyond the bundle, where no window says otherwise
-    double KBPerUnit = 1;  // volume block, > 0; counted in whole bytes, charged at this size
-    double BundleMB = 0;   // included per period, >= 0
+    double CostsPerMB = 0;   // beyond the bundle, where no window says otherwise
+    double KBPerUnit = 1;    // volume block, > 0; counted in whole bytes, charged at this size
+    double BundleMB = 0;     // included per period, >= 0
     double DayPassCosts = 0; // > 0: the tariff has day passes
     int DayPassMax = 0;      // most passes per period; 0 = no limit
     std::vector<TimeWindow> windows;

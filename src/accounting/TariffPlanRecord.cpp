@@ -52,9 +52,8 @@ public:
 
     int whole(const QString& key, double most)
     {
-        return int(number(key, 0, [most](double v) {
-            return v >= 0 && v <= most && v == std::trunc(v);
-        }));
+        return int(
+            number(key, 0, [most](double v) { return v >= 0 && v <= most && v == std::trunc(v); }));
     }
 
 private:
@@ -125,8 +124,7 @@ std::vector<std::pair<QString, std::optional<QString>>> TariffPlanValues(const T
     put("DayPassCosts", plan.DayPassCosts == 0, NumberText(plan.DayPassCosts));
     put("DayPassMax", plan.DayPassMax == 0, NumberText(plan.DayPassMax));
     put("TimeWindows", plan.windows.empty(), TimeWindowsText(plan.windows));
-    put("CycleKind", plan.cycle.kind == BillingCycle::Kind::None,
-        NumberText(int(plan.cycle.kind)));
+    put("CycleKind", plan.cycle.kind == BillingCycle::Kind::None, NumberText(int(plan.cycle.kind)));
     put("CycleDay", plan.cycle.day == 0, NumberText(plan.cycle.day));
     return values;
 }

@@ -120,9 +120,8 @@ double TariffPlanRule::timePart(const SessionFacts& session,
 {
     const Tariff& tariff = m_plan.time;
     const double units = startedUnits(session.seconds, tariff.SecondsPerUnit);
-    const double step = std::nearbyint(tariff.SecondsPerUnit) == 0
-                            ? 1
-                            : std::nearbyint(tariff.SecondsPerUnit);
+    const double step =
+        std::nearbyint(tariff.SecondsPerUnit) == 0 ? 1 : std::nearbyint(tariff.SecondsPerUnit);
     if (!m_plan.dependsOnTime() || !placeable(session) || step < 0 || units <= 0)
         return tariff.SecondsPerUnit * (tariff.CostsPerMinute / 60.0) * units;
 

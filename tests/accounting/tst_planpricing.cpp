@@ -99,8 +99,8 @@ void TestPlanPricing::byHand_data()
     const QDate monday(2026, 1, 5);
 
     // 61 s = 2 units: 2 x 60 x 0,01 = 1,20
-    QTest::newRow("by the minute") << minute << session(at(5, 10, 0), 61) << 1.2 << 0.05 << 0.0
-                                   << 0.0 << 0;
+    QTest::newRow("by the minute")
+        << minute << session(at(5, 10, 0), 61) << 1.2 << 0.05 << 0.0 << 0.0 << 0;
     // 0,09 per minute = 0,0015 per second; 61 s = 4 blocks of 20 s: 4 x 20 x 0,0015 = 0,12
     QTest::newRow("20-second blocks")
         << plan(0.09, 20, 0) << session(at(5, 10, 0), 61) << 0.12 << 0.0 << 0.0 << 0.0 << 0;
@@ -108,8 +108,8 @@ void TestPlanPricing::byHand_data()
     QTest::newRow("20-second blocks, on the edge")
         << plan(0.09, 20, 0) << session(at(5, 10, 0), 60) << 0.09 << 0.0 << 0.0 << 0.0 << 0;
     // 3 MB in 1-KB blocks at 0,10 per MB: 3 x 0,10 = 0,30
-    QTest::newRow("per MB") << withVolume(plan(0, 60, 0), 0.10) << session(at(5, 10, 0), 600, 3 * MB)
-                            << 0.0 << 0.0 << 0.30 << 0.0 << 0;
+    QTest::newRow("per MB") << withVolume(plan(0, 60, 0), 0.10)
+                            << session(at(5, 10, 0), 600, 3 * MB) << 0.0 << 0.0 << 0.30 << 0.0 << 0;
     // 10 per GB = 10/1024 per MB, in 1-MB blocks; 1,5 GB = 1536 blocks: 1536 x 10/1024 = 15,00
     QTest::newRow("per GB") << withVolume(plan(0, 60, 0), 10.0 / 1024, 1024)
                             << session(at(5, 10, 0), 600, 1536 * MB) << 0.0 << 0.0 << 15.0 << 0.0
@@ -120,8 +120,8 @@ void TestPlanPricing::byHand_data()
         << 0.0 << 0.1953125 << 0.0 << 0;
     // exactly 100 KB = 1 block: 100/1024 = 0,09765625
     QTest::newRow("volume block, exactly one")
-        << withVolume(plan(0, 60, 0), 1.0, 100) << session(at(5, 10, 0), 60, 100 * KB) << 0.0
-        << 0.0 << 0.09765625 << 0.0 << 0;
+        << withVolume(plan(0, 60, 0), 1.0, 100) << session(at(5, 10, 0), 60, 100 * KB) << 0.0 << 0.0
+        << 0.09765625 << 0.0 << 0;
     // 3 MB against 10 MB included: 0
     QTest::newRow("bundle not used up")
         << withVolume(plan(0, 60, 0), 0.10, 1, 10) << session(at(5, 10, 0), 600, 3 * MB) << 0.0
@@ -133,8 +133,7 @@ void TestPlanPricing::byHand_data()
     // 1 MB included, 5 MB used before: all 1 MB x 0,10 = 0,10
     QTest::newRow("bundle used up before")
         << withVolume(plan(0, 60, 0), 0.10, 1, 1)
-        << session(at(5, 10, 0), 600, 1 * MB, {}, period(5 * MB)) << 0.0 << 0.0 << 0.10 << 0.0
-        << 0;
+        << session(at(5, 10, 0), 600, 1 * MB, {}, period(5 * MB)) << 0.0 << 0.0 << 0.10 << 0.0 << 0;
     // 1 MB included, 974 KB used before: 50 KB left; 150 KB moved, 100 KB beyond = 1 block of
     // 100 KB counted from where the bundle ran out: 100/1024 x 1,00 = 0,09765625
     QTest::newRow("blocks counted from the bundle's end")
@@ -181,8 +180,8 @@ void TestPlanPricing::byHand_data()
         << 0.0 << 0;
     const TariffPlan pass = withPasses(withVolume(minute, 0.10), 1.5);
     // one pass covers Monday's hour and 100 MB: 1,50
-    QTest::newRow("day pass") << pass << session(at(5, 10, 0), 3600, 100 * MB) << 0.0 << 0.05
-                              << 0.0 << 1.5 << 1;
+    QTest::newRow("day pass") << pass << session(at(5, 10, 0), 3600, 100 * MB) << 0.0 << 0.05 << 0.0
+                              << 1.5 << 1;
     // Monday's pass was charged with the first session: nothing but the dial-in
     QTest::newRow("second session of a day with a pass")
         << pass << session(at(5, 14, 0), 3600, 100 * MB, {}, period(0, monday, 1)) << 0.0 << 0.05
@@ -190,11 +189,11 @@ void TestPlanPricing::byHand_data()
     // 2 passes of at most 2 charged: 60 x 0,60 = 36,00 and 100 x 0,10 = 10,00
     QTest::newRow("most passes reached")
         << withPasses(pass, 1.5, 2)
-        << session(at(6, 10, 0), 3600, 100 * MB, {}, period(0, monday, 2)) << 36.0 << 0.05
-        << 10.0 << 0.0 << 0;
+        << session(at(6, 10, 0), 3600, 100 * MB, {}, period(0, monday, 2)) << 36.0 << 0.05 << 10.0
+        << 0.0 << 0;
     // Monday 23:30 to Tuesday 00:30 is online on two days: 2 x 1,50 = 3,00
-    QTest::newRow("pass for each day") << pass << session(at(5, 23, 30), 3600, 10 * MB) << 0.0
-                                       << 0.05 << 0.0 << 3.0 << 2;
+    QTest::newRow("pass for each day")
+        << pass << session(at(5, 23, 30), 3600, 10 * MB) << 0.0 << 0.05 << 0.0 << 3.0 << 2;
     // Monday's pass charged before: Tuesday's only, 1,50
     QTest::newRow("pass for the new day only")
         << pass << session(at(5, 23, 30), 3600, 10 * MB, {}, period(0, monday, 1)) << 0.0 << 0.05
@@ -207,8 +206,8 @@ void TestPlanPricing::byHand_data()
                    period(0, QDate(2026, 1, 4), 2))
         << 18.0 << 0.05 << 2.0 << 1.5 << 1;
     // 23:00 to 00:00 is not online on Tuesday: one pass
-    QTest::newRow("ends at midnight") << pass << session(at(5, 23, 0), 3600) << 0.0 << 0.05 << 0.0
-                                      << 1.5 << 1;
+    QTest::newRow("ends at midnight")
+        << pass << session(at(5, 23, 0), 3600) << 0.0 << 0.05 << 0.0 << 1.5 << 1;
     SessionFacts rest = session(at(6, 0, 0), 61);
     rest.continued = true;
     // the part after a period's boundary: 2 x 0,60, no dial-in
@@ -218,7 +217,9 @@ void TestPlanPricing::byHand_data()
     // no start known: the base prices, no pass; 61 s = 2 x 0,60; 2 MB x 0,10
     SessionFacts unplaced = session(QDateTime(), 61, 2 * MB);
     QTest::newRow("start unknown")
-        << withPasses(withWindows(withVolume(minute, 0.10), QStringLiteral("1111111 00:00-24:00 0 0")), 1.5)
+        << withPasses(
+               withWindows(withVolume(minute, 0.10), QStringLiteral("1111111 00:00-24:00 0 0")),
+               1.5)
         << unplaced << 1.2 << 0.05 << 0.20 << 0.0 << 0;
 }
 
@@ -257,8 +258,8 @@ void TestPlanPricing::boundaries()
     QCOMPARE(passes.nextBoundary(at(5, 23, 59, 59)), at(6, 0, 0));
     QCOMPARE(passes.nextBoundary(at(6, 0, 0)), at(7, 0, 0));
 
-    const TariffPlanRule windows(withWindows(
-        minute, QStringLiteral("1111100 08:00-18:30 0,1 0;0000011 22:00-06:00 0 0")));
+    const TariffPlanRule windows(
+        withWindows(minute, QStringLiteral("1111100 08:00-18:30 0,1 0;0000011 22:00-06:00 0 0")));
     QCOMPARE(windows.nextBoundary(at(5, 7, 0)), at(5, 8, 0));
     QCOMPARE(windows.nextBoundary(at(5, 8, 0)), at(5, 18, 30)); // after, never at
     QCOMPARE(windows.nextBoundary(at(5, 18, 30)), at(5, 22, 0));
@@ -325,12 +326,12 @@ void TestPlanPricing::latestCycleStart_data()
         << month << 15 << QDate(2026, 1, 5) << QDate(2026, 4, 20) << QDate(2026, 4, 15);
     QTest::newRow("before this month's day: last month's")
         << month << 15 << QDate(2026, 1, 5) << QDate(2026, 4, 10) << QDate(2026, 3, 15);
-    QTest::newRow("31st: February's last") << month << 31 << QDate(2026, 1, 31)
-                                           << QDate(2026, 3, 5) << QDate(2026, 2, 28);
-    QTest::newRow("started on the day, same day") << month << 15 << QDate(2026, 1, 15)
-                                                  << QDate(2026, 1, 15) << QDate();
-    QTest::newRow("28 days, not yet") << days << 28 << QDate(2026, 1, 5) << QDate(2026, 2, 1)
-                                      << QDate();
+    QTest::newRow("31st: February's last")
+        << month << 31 << QDate(2026, 1, 31) << QDate(2026, 3, 5) << QDate(2026, 2, 28);
+    QTest::newRow("started on the day, same day")
+        << month << 15 << QDate(2026, 1, 15) << QDate(2026, 1, 15) << QDate();
+    QTest::newRow("28 days, not yet")
+        << days << 28 << QDate(2026, 1, 5) << QDate(2026, 2, 1) << QDate();
     QTest::newRow("28 days") << days << 28 << QDate(2026, 1, 5) << QDate(2026, 2, 2)
                              << QDate(2026, 2, 2);
     QTest::newRow("28 days, twice offline")

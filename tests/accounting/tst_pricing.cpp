@@ -90,8 +90,8 @@ public:
         if (below(4) != 0)
             session.bytes = ByteCounts{m_random() >> below(64), m_random() >> below(64)};
         for (std::uint64_t i = below(4); i > 0; --i)
-            session.marks.push_back({session.start.addSecs(qint64(below(10'000))),
-                                     m_random() >> below(64)});
+            session.marks.push_back(
+                {session.start.addSecs(qint64(below(10'000))), m_random() >> below(64)});
         session.period.bytesBefore = m_random() >> below(64);
         if (below(2) != 0)
             session.period.lastPassDay = QDate(2020, 1, 1).addDays(qint64(below(4000)));
@@ -248,13 +248,13 @@ void TestPricing::planWithoutElementsAsTimeRule()
         const SessionPrice priced = TariffPlanRule(plan).price(session);
         if (!identical(priced.total(), expected.total()) || priced.lines().size() != 2 ||
             !identical(priced.part(PricePart::Time), expected.part(PricePart::Time)))
-            QFAIL(qPrintable(QStringLiteral("draw %1: %2 per minute, unit %3, %4 per dial-in, "
-                                            "%5 s: %6 instead of %7")
-                                 .arg(i)
-                                 .arg(bits(plan.time.CostsPerMinute),
-                                      bits(plan.time.SecondsPerUnit),
-                                      bits(plan.time.CostsOfConnection), bits(session.seconds),
-                                      bits(priced.total()), bits(expected.total()))));
+            QFAIL(
+                qPrintable(QStringLiteral("draw %1: %2 per minute, unit %3, %4 per dial-in, "
+                                          "%5 s: %6 instead of %7")
+                               .arg(i)
+                               .arg(bits(plan.time.CostsPerMinute), bits(plan.time.SecondsPerUnit),
+                                    bits(plan.time.CostsOfConnection), bits(session.seconds),
+                                    bits(priced.total()), bits(expected.total()))));
     }
 }
 
