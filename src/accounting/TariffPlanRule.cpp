@@ -1,5 +1,7 @@
 #include "accounting/TariffPlanRule.h"
 
+#include "accounting/TimeTariffRule.h"
+
 #include <QTimeZone>
 
 #include <algorithm>
@@ -14,17 +16,6 @@ constexpr double MostPlacedSeconds = 10 * 366 * 86400.0;
 // Blocks beyond this many bytes are one block: every real figure fits, and the arithmetic
 // stays within 64 bits.
 constexpr double MostBlockBytes = 9007199254740992.0; // 2^53
-
-// The billing units a session of that length begins, as the tariff by time counts them.
-double startedUnits(double seconds, double secondsPerUnit)
-{
-    const double s = std::nearbyint(seconds);
-    double u = std::nearbyint(secondsPerUnit);
-    if (u == 0)
-        u = 1;
-    const double remainder = std::fmod(s, u);
-    return std::trunc(s / u) + (remainder != 0 ? 1 : 0);
-}
 
 // The date and clock time in the time representation of `like`.
 QDateTime sameClock(const QDate& date, const QTime& time, const QDateTime& like)
@@ -119,7 +110,7 @@ double TariffPlanRule::timePart(const SessionFacts& session,
                                 const std::vector<QDate>& covered) const
 {
     const Tariff& tariff = m_plan.time;
-    const double units = startedUnits(session.seconds, tariff.SecondsPerUnit);
+    const double units = StartedUnits(session.seconds, tariff.SecondsPerUnit);
     const double step =
         std::nearbyint(tariff.SecondsPerUnit) == 0 ? 1 : std::nearbyint(tariff.SecondsPerUnit);
     if (!m_plan.dependsOnTime() || !placeable(session) || step < 0 || units <= 0)

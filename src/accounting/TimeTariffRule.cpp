@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The billing units a session of that length begins: a unit that rounds to no second cannot
-// be counted, so such a tariff counts by the second.
-double startedUnits(double seconds, double secondsPerUnit)
+double StartedUnits(double seconds, double secondsPerUnit)
 {
     const double s = std::nearbyint(seconds);
     double u = std::nearbyint(secondsPerUnit);
@@ -17,14 +13,12 @@ double startedUnits(double seconds, double secondsPerUnit)
     return std::trunc(s / u) + (remainder != 0 ? 1 : 0);
 }
 
-} // namespace
-
 SessionPrice TimeTariffRule::price(const SessionFacts& session) const
 {
     const double perSecond = m_tariff.CostsPerMinute / 60.0;
     // Each unit is charged at its stored length, though it is counted in whole seconds: a
     // unit of 1,5 seconds counts as 2 and costs 1,5 seconds' worth.
-    const double units = startedUnits(session.seconds, m_tariff.SecondsPerUnit);
+    const double units = StartedUnits(session.seconds, m_tariff.SecondsPerUnit);
     SessionPrice price;
     price.add(PricePart::Time, m_tariff.SecondsPerUnit * perSecond * units);
     price.add(PricePart::DialIn, m_tariff.CostsOfConnection);

@@ -3,6 +3,11 @@
 #include "accounting/PricingRule.h"
 #include "accounting/Tariff.h"
 
+// The billing units a session of that length begins, counted in whole seconds from its start:
+// every started unit in full. A unit that rounds to no second cannot be counted, so such a
+// tariff counts by the second.
+double StartedUnits(double seconds, double secondsPerUnit);
+
 // The tariff by time: every started billing unit in full at the price per minute, plus the
 // price per dial-in.
 class TimeTariffRule : public PricingRule {
