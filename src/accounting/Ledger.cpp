@@ -6,6 +6,7 @@
 #include "accounting/NumberText.h"
 #include "accounting/PendingEvent.h"
 #include "accounting/ProfileFile.h"
+#include "accounting/TariffPlanRecord.h"
 #include "accounting/TariffRead.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -193,4 +194,26 @@ void Ledger::deleteRecord(const QString& connection)
     deletion.kind = PendingEvent::Kind::Delete;
     deletion.connection = connection;
     record(std::move(deletion));
+}
+
+void Ledger::saveTariffPlan(const QString& connection, const TariffPlan& plan)
+{
+    const QStringList timeKeys = {QStringLiteral("CostsPerMinute"),
+                                  QStringLiteral("SecondsPerUnit"),
+                                  QStringLiteral("CostsOfConnection")};
+    std::vector<std::pair<QString, QString>> values;
+    for (const auto& [key, value] : TariffPlanValues(plan)) {
+        if (timeKeys.contains(key))
+            continue;
+        if (value) {
+            values.emplace_back(key, *value);
+            continue;
+        }
+        // Back to its default where the record holds the element: an empty value reads as the
+        // default, as an absent key does.
+        if (!read(connection, key, QString()).isEmpty())
+            values.emplace_back(key, QString());
+    }
+    if (!values.empty())
+        write(connection, values);
 }

@@ -5,6 +5,7 @@
 #include "accounting/PendingBookings.h"
 #include "accounting/ProfileCache.h"
 #include "accounting/Tariff.h"
+#include "accounting/TariffPlan.h"
 
 #include <QDateTime>
 #include <QString>
@@ -88,6 +89,12 @@ public:
     // as it waited), and the user is told where.
     void keepPending();
     const PendingBookings& pending() const { return m_pending; }
+
+    // Writes the plan's elements beyond the tariff by time (saveTariff writes that) into the
+    // record: only the keys the tariff by time never had, in one replacement. An element at
+    // its default is written only where the record holds a value for it, so that a plan
+    // without elements leaves a record without them as it is, byte for byte.
+    void saveTariffPlan(const QString& connection, const TariffPlan& plan);
 
 private:
     void record(PendingEvent event);

@@ -56,14 +56,14 @@ std::optional<TimeWindow> readEntry(const QString& entry)
     return window;
 }
 
-QString clock(int minutes)
+} // namespace
+
+QString ClockText(int minutes)
 {
     return QStringLiteral("%1:%2")
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 TimeWindowsRead ReadTimeWindows(const QString& text)
 {
@@ -91,7 +91,7 @@ QString TimeWindowsText(const std::vector<TimeWindow>& windows)
         QString days;
         for (bool day : window.days)
             days += day ? u'1' : u'0';
-        entries << days + u' ' + clock(window.from) + u'-' + clock(window.to) + u' ' +
+        entries << days + u' ' + ClockText(window.from) + u'-' + ClockText(window.to) + u' ' +
                        NumberText(window.costsPerMinute) + u' ' + NumberText(window.costsPerMB);
     }
     return entries.join(u';');

@@ -26,5 +26,8 @@ struct TimeWindowsRead {
 // locale; an empty text is no windows.
 TimeWindowsRead ReadTimeWindows(const QString& text);
 
+// Minutes since 00:00 as the list writes them: "HH:MM", 24:00 for the end of the day.
+QString ClockText(int minutes);
+
 // The list in the form ReadTimeWindows reads, prices as the data file writes numbers.
 QString TimeWindowsText(const std::vector<TimeWindow>& windows);

@@ -1,6 +1,8 @@
 #include "ui/KostenForm.h"
 
+#include "accounting/Ledger.h"
 #include "accounting/NumberText.h"
+#include "accounting/TariffPlanRecord.h"
 #include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
 #include "monitor/Figures.h"
@@ -10,6 +12,7 @@
 #include "platform/Platform.h"
 #include "support/PlainNumber.h"
 #include "ui/FormLayout.h"
+#include "ui/TarifelementeForm.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -89,6 +92,13 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
     Btn[1]->setGeometry(Twips(2580, 3600, 1035, 375));
     for (int i = 0; i < 2; ++i)
         connect(Btn[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
+    // Left of the two, on the row the form leaves free. Out of the tab order, which stays the
+    // form's own; its access key reaches it from the keyboard.
+    TarifelementeBtn = new QPushButton(QStringLiteral("&Weitere Tarifelemente ..."), this);
+    TarifelementeBtn->setObjectName(QStringLiteral("TarifelementeBtn"));
+    TarifelementeBtn->setGeometry(Twips(120, 3600, 2385, 375));
+    TarifelementeBtn->setFocusPolicy(Qt::NoFocus);
+    connect(TarifelementeBtn, &QPushButton::clicked, this, &KostenForm::TarifelementeBtn_Click);
 
     setTabOrder(EinwahlKostenTxb, KostenProMinTxb);
     setTabOrder(KostenProMinTxb, TaktungCbx);
@@ -104,6 +114,9 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
     TaktungCbx->setEditText(NumberText(state.tariff.SecondsPerUnit));
     KostenProMinTxb->setText(NumberText(state.tariff.CostsPerMinute));
     EinwahlKostenTxb->setText(NumberText(state.tariff.CostsOfConnection));
+    m_plan = ReadTariffPlan([this](const QString& key, const QString& defaultValue) {
+        return ReadConnectionValue(m_ctx, key, defaultValue, m_connection);
+    });
 
     EinwahlKostenTxb->installEventFilter(this);
     KostenProMinTxb->installEventFilter(this);
@@ -205,6 +218,18 @@ void KostenForm::Btn_Click(int index)
     tariff.CostsOfConnection = ValZR(EinwahlKostenTxb->text());
     // Into the record named in the title, whatever the list selects by now.
     SaveTariff(m_ctx, m_connection);
+    // Only when the elements were edited: a record is then written as before, byte for byte.
+    if (m_planEdited)
+        m_ctx.ledger.saveTariffPlan(ConnectionName(m_ctx, m_connection), m_plan);
     ShowConnectionFigures(m_ctx);
     accept();
+}
+
+void KostenForm::TarifelementeBtn_Click()
+{
+    TarifelementeForm form(m_ctx.platform.dialogs, m_connection, m_plan, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m_plan = form.plan();
+    m_planEdited = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounting/TariffPlan.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,7 +15,9 @@ class QPushButton;
 struct Context;
 
 // The tariff dialog: costs per dial-in, costs per minute and billing unit of the selected
-// connection. While it is open the tray icon must not bring up the main window.
+// connection, and the way to its further elements (TarifelementeForm), which are stored with
+// this dialog's "&OK" and dropped with its "&Abbruch". While it is open the tray icon must not
+// bring up the main window.
 class KostenForm : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +39,7 @@ private:
     // False, after telling the user, when an amount is too large to be stored.
     bool validateAmount(QLineEdit* field, const QString& caption);
     void Btn_Click(int index);
+    void TarifelementeBtn_Click();
 
     Context& m_ctx;
     QString m_connection; // the one named in the title
@@ -47,5 +52,9 @@ private:
     QLineEdit* KostenProMinTxb = nullptr;
     QComboBox* TaktungCbx = nullptr;
     std::array<QPushButton*, 2> Btn{};
+    QPushButton* TarifelementeBtn = nullptr;
     bool m_validating = false;
+    // The record's further elements, as the second dialog last left them.
+    TariffPlan m_plan;
+    bool m_planEdited = false;
 };

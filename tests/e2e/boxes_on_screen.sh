@@ -18,6 +18,9 @@ chmod 700 "$work"
 printf '%s\r\n' '[Connections\MeinProvider]' 'LastStart=12.12.2026 19:30:00' 'LastLen=1830' \
     'FirstStart=01.12.2026 08:00:00' 'TotalLen=45296' 'TotalCosts=12,5' 'CostsPerMinute=0,015' \
     'SecondsPerUnit=60' 'CostsOfConnection=0,05' 'WakeUpTime=0' >"$work/Tarifwacht.dll"
+# The pictures show the further elements filled in: a bundle, then by the MB, free nights.
+[ -z "$shots" ] || printf '%s\r\n' 'CostsPerMB=0,1' 'KBPerUnit=100' 'BundleMB=1024' \
+    'TimeWindows=1111111 22:00-06:00 0 0;0000011 00:00-24:00 0,01 0,05' >>"$work/Tarifwacht.dll"
 
 fail() { echo "FAIL: $*"; exit 1; }
 wait_for() { # tries a command for up to $1 tenths of a second
@@ -100,6 +103,17 @@ tariff=$(find_window "Tarifwacht: Eigenschaften von MeinProvider" DIALOG)
 on_screen "the tariff dialog" "$tariff"
 centred_over "the tariff dialog" "$tariff" "$main"
 shot tarif.png "$main" "$tariff"
+
+# Its further elements, from its button: whole on the screen too.
+xdotool windowactivate --sync "$tariff" key alt+w
+wait_for 50 find_window "Tarifwacht: Weitere Tarifelemente von MeinProvider" DIALOG >/dev/null ||
+    fail "the tariff elements dialog did not appear"
+elements=$(find_window "Tarifwacht: Weitere Tarifelemente von MeinProvider" DIALOG)
+on_screen "the tariff elements dialog" "$elements"
+shot tarifelemente.png "$main" "$tariff" "$elements"
+xdotool windowactivate --sync "$elements" key Escape
+wait_for 50 sh -c "! xwininfo -id $elements 2>/dev/null | grep -q IsViewable" ||
+    fail "the tariff elements dialog stayed"
 xdotool windowactivate --sync "$tariff" key Escape
 wait_for 50 sh -c "! xwininfo -id $tariff 2>/dev/null | grep -q IsViewable" || fail "the tariff dialog stayed"
 

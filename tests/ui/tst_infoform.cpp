@@ -1,3 +1,4 @@
+#include "FormControl.h"
 #include "UiFixture.h"
 
 #include "ui/FormLayout.h"
@@ -12,14 +13,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T = QWidget> T* control(QWidget& form, const QString& name)
-{
-    T* widget = form.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 // A caption as the form has it, without the line breaks of its wrapping.
 QString caption(QPushButton* button)

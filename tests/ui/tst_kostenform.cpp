@@ -1,3 +1,5 @@
+#include "AlphaRecord.h"
+#include "FormControl.h"
 #include "UiFixture.h"
 
 #include "monitor/ConnectionList.h"
@@ -16,26 +18,10 @@
 
 namespace {
 
-const QByteArray OneConnection = "[Connections\\Alpha]\r\n"
-                                 "LastStart=01.03.2026 10:00:00\r\n"
-                                 "LastLen=90\r\n"
-                                 "FirstStart=01.02.2026 08:00:00\r\n"
-                                 "TotalLen=3600\r\n"
-                                 "TotalCosts=1,5\r\n"
-                                 "CostsPerMinute=0,1\r\n"
-                                 "SecondsPerUnit=60\r\n"
-                                 "CostsOfConnection=0\r\n";
+const QByteArray& OneConnection = AlphaRecord;
 
 const QString RefusalText =
     QStringLiteral("Der Wert für die Taktung darf nicht 0 betragen!\r\rBitte korrigieren ...");
-
-template <typename T = QWidget> T* control(QWidget& form, const QString& name)
-{
-    T* widget = form.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 // The program with the connection "Alpha" selected, its tariff loaded.
 struct Setup {
