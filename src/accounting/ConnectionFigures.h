@@ -1,8 +1,9 @@
 #pragma once
 
-#include "accounting/Tariff.h"
+#include "accounting/TariffPlan.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -17,7 +18,12 @@ struct ConnectionFigures {
     QString periodStart;
     double periodSeconds = 0;
     double periodCosts = 0;
+    // Bytes received and sent: of the last session (none where they were not measured or the
+    // record is of an older version) and of the period's sessions (0 where none were).
+    std::optional<quint64> lastBytes;
+    quint64 periodBytes = 0;
     double alarmSeconds = 0;
     bool autoPing = false;
-    Tariff tariff;
+    // The record's whole tariff; plan.time is the tariff by time.
+    TariffPlan plan;
 };

@@ -5,6 +5,7 @@
 #include "accounting/Durations.h"
 #include "accounting/NumberText.h"
 #include "accounting/PendingEvent.h"
+#include "accounting/PeriodRecord.h"
 #include "accounting/ProfileFile.h"
 #include "accounting/TariffPlanRecord.h"
 #include "accounting/TariffRead.h"
@@ -119,6 +120,20 @@ Tariff Ledger::tariff(const QString& connection)
     });
 }
 
+TariffPlan Ledger::tariffPlan(const QString& connection)
+{
+    return ReadTariffPlan([&](const QString& key, const QString& defaultValue) {
+        return read(connection, key, defaultValue);
+    });
+}
+
+PeriodFacts Ledger::periodFacts(const QString& connection)
+{
+    return ReadPeriodFacts([&](const QString& key, const QString& defaultValue) {
+        return read(connection, key, defaultValue);
+    });
+}
+
 void Ledger::saveTariff(const QString& connection, const Tariff& tariff)
 {
     write(connection, {{"CostsPerMinute", NumberText(tariff.CostsPerMinute)},
@@ -129,8 +144,10 @@ void Ledger::saveTariff(const QString& connection, const Tariff& tariff)
 ConnectionFigures Ledger::figures(const QString& connection)
 {
     ConnectionFigures f;
-    f.tariff = tariff(connection);
+    f.plan = tariffPlan(connection);
     f.periodCosts = LocaleNumber(read(connection, "TotalCosts", "0"));
+    f.lastBytes = ReadBytes(read(connection, "LastBytes", ""));
+    f.periodBytes = ReadBytes(read(connection, "TotalBytes", "")).value_or(0);
     f.lastStart = read(connection, "LastStart", "");
     f.lastSeconds = PlainNumber(read(connection, "LastLen", "0"));
     if (const QString booked = read(connection, "LastCosts", ""); !booked.isEmpty())
@@ -150,21 +167,28 @@ void Ledger::openSession(const QString& connection, const QDateTime& start)
     write(connection, {{"LastStart", startText}});
 }
 
-void Ledger::closeSession(const QString& connection, const QDateTime& start, double seconds,
-                          std::optional<double> price, double periodSeconds)
+void Ledger::closeSession(const SessionFacts& session, const std::optional<SessionPrice>& price,
+                          const std::vector<QDate>& passDays, double periodSeconds)
 {
     // What happened, in one event: it reaches the file in one replacement, added to the
     // record as it stands then, so a kill or a full disk never books half or twice.
     PendingEvent booking;
     booking.kind = PendingEvent::Kind::Booking;
-    booking.connection = connection;
-    booking.value = NowText(start);
-    booking.seconds = seconds;
-    booking.price = price;
+    booking.connection = session.connection;
+    booking.value = NowText(session.start);
+    booking.seconds = session.seconds;
+    if (price) {
+        booking.price = price->total();
+        booking.passDays = passDays;
+    }
+    if (session.bytes)
+        booking.bytes = session.bytes->received + session.bytes->sent;
+    booking.end = session.end;
+    booking.marks = session.marks;
     record(std::move(booking));
 
-    log(QStringLiteral("'") + connection + QStringLiteral("' Ende - Dauer: ") +
-        FormatDuration(seconds, DurationForm::Clock) + QStringLiteral(" - Gesamt: ") +
+    log(QStringLiteral("'") + session.connection + QStringLiteral("' Ende - Dauer: ") +
+        FormatDuration(session.seconds, DurationForm::Clock) + QStringLiteral(" - Gesamt: ") +
         FormatDuration(periodSeconds, DurationForm::Clock));
 }
 

@@ -3,10 +3,14 @@
 #include "accounting/ConnectionFigures.h"
 #include "accounting/DataFileState.h"
 #include "accounting/PendingBookings.h"
+#include "accounting/PeriodFacts.h"
 #include "accounting/ProfileCache.h"
+#include "accounting/SessionFacts.h"
+#include "accounting/SessionPrice.h"
 #include "accounting/Tariff.h"
 #include "accounting/TariffPlan.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -60,19 +64,27 @@ public:
     // pending and reads as written.
     void write(const QString& connection, const std::vector<std::pair<QString, QString>>& values);
     Tariff tariff(const QString& connection);
+    // The record's whole tariff: the tariff by time and the elements besides; a key that
+    // cannot be read is among the plan's faults and prices as its default.
+    TariffPlan tariffPlan(const QString& connection);
+    // What a session's price depends on of the record's period, as it stands now.
+    PeriodFacts periodFacts(const QString& connection);
     void saveTariff(const QString& connection, const Tariff& tariff);
     // What the window shows of a record that no session is running on.
     ConnectionFigures figures(const QString& connection);
 
     // A session began at start: the log says so and the record keeps its start.
     void openSession(const QString& connection, const QDateTime& start);
-    // Books a session that ended: its seconds and price (none: priced with the record's own
-    // tariff when it is written) into the record's period, and the log line with the
-    // period's seconds so far.
-    void closeSession(const QString& connection, const QDateTime& start, double seconds,
-                      std::optional<double> price, double periodSeconds);
-    // Begins a new period: the old totals move to the Prev keys. Returns the period's start
-    // as the record keeps it.
+    // Books a session that ended (its connection, start, seconds and bytes as its facts say)
+    // into the record's period: its seconds, price, volume and the day passes it took, and
+    // the log line with the period's seconds so far. Without a price (the connection's tariff
+    // could not be read) it is priced with the record's own plan when it is written, passes
+    // and all; passDays are those the price charged.
+    void closeSession(const SessionFacts& session, const std::optional<SessionPrice>& price,
+                      const std::vector<QDate>& passDays, double periodSeconds);
+    // Begins a new period: the old totals (seconds, costs, and bytes and passes where the
+    // record counts them) move to the Prev keys. Returns the period's start as the record
+    // keeps it.
     QString startPeriod(const QString& connection);
     // Deletes the record with what is still to be written for it.
     void deleteRecord(const QString& connection);

@@ -2,15 +2,20 @@
 
 #include "accounting/ConnectionStore.h"
 #include "accounting/NumberText.h"
-#include "accounting/TariffRead.h"
-#include "accounting/TariffPrice.h"
+#include "accounting/PeriodRecord.h"
+#include "accounting/TariffPlanRecord.h"
+#include "accounting/TariffPlanRule.h"
 #include "support/PlainNumber.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A session longer than a century is a damaged figure, not placed by its end.
+constexpr double MostSessionSeconds = 100 * 366 * 86400.0;
 
 void beginPeriod(std::optional<RecordValues>& record, const QString& firstStart)
 {
@@ -27,16 +32,42 @@ void beginPeriod(std::optional<RecordValues>& record, const QString& firstStart)
     // LastLen, as for a record of an older version without the key.
     if (record->value("LastCosts"))
         record->set("LastCosts", QString());
+    // Volume and passes move only where the record counts them, so that a record of an older
+    // version is written as that version writes it. The last pass day stays: a pass bought
+    // for a day covers the whole day, whichever period it was charged to.
+    for (const char* key : {"TotalBytes", "PeriodPasses"}) {
+        const QString previous = QStringLiteral("Prev") + QLatin1String(key);
+        if (const std::optional<QString> total = record->value(key)) {
+            record->set(previous, total->trimmed().isEmpty() ? QStringLiteral("0") : *total);
+            record->set(key, "0");
+        } else if (record->value(previous)) {
+            record->set(previous, "0");
+        }
+    }
+    if (record->value("LastBytes"))
+        record->set("LastBytes", QString());
 }
 
-// A session whose tariff could not be read when it ended: priced with the record's own.
-double pricedNow(const std::function<QString(const QString&, const QString&)>& read,
-                 const PendingEvent& event)
+// The facts of a booked session as the event carries them, in the period the record holds.
+SessionFacts bookedFacts(const PendingEvent& event, const PeriodFacts& period)
 {
     SessionFacts session;
     session.connection = event.connection;
     session.seconds = event.seconds;
-    return PriceByTariff(ReadTariff(read), session).total();
+    session.end = event.end;
+    // The end and the whole seconds give the start to the instant (its clock reading is
+    // ambiguous in the hour the clocks go back); an event of an older recovery file has the
+    // reading alone.
+    const double seconds = std::nearbyint(event.seconds);
+    if (event.end.isValid() && std::fabs(seconds) < MostSessionSeconds)
+        session.start = event.end.addSecs(-qint64(seconds)).toLocalTime();
+    else
+        session.start = QDateTime::fromString(event.value, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (event.bytes)
+        session.bytes = ByteCounts{*event.bytes, 0};
+    session.marks = event.marks;
+    session.period = period;
+    return session;
 }
 
 void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* initialised)
@@ -50,7 +81,20 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     const auto read = [&](const QString& key, const QString& defaultValue) {
         return record->value(key, defaultValue);
     };
-    const double price = event.price ? *event.price : pricedNow(read, event);
+    const PeriodFacts period = ReadPeriodFacts(read);
+    double price = 0;
+    std::vector<QDate> passDays;
+    if (event.price) {
+        price = *event.price;
+        passDays = event.passDays;
+    } else {
+        // The tariff could not be read when the session ended: priced with the record's own
+        // plan, in the period as the record holds it now.
+        const TariffPlanRule rule(ReadTariffPlan(read));
+        const SessionFacts session = bookedFacts(event, period);
+        price = rule.price(session).total();
+        passDays = rule.passDays(session);
+    }
     const double seconds = PlainNumber(read("TotalLen", "0")) + event.seconds;
     const double costs = LocaleNumber(read("TotalCosts", "0")) + price;
     record->set("LastLen", NumberText(event.seconds));
@@ -59,6 +103,18 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     record->set("LastCosts", NumberText(price));
     record->set("TotalLen", NumberText(seconds));
     record->set("TotalCosts", NumberText(costs));
+    // Volume where it was measured; a session without it leaves a record of an older version
+    // as that version writes it, and no last session's figure stands for this one.
+    if (event.bytes) {
+        record->set("LastBytes", BytesText(*event.bytes));
+        record->set("TotalBytes", BytesText(period.bytesBefore + *event.bytes));
+    } else if (record->value("LastBytes")) {
+        record->set("LastBytes", QString());
+    }
+    if (!passDays.empty()) {
+        record->set("PeriodPasses", NumberText(double(period.passes) + double(passDays.size())));
+        record->set("LastPassDay", PassDayText(passDays.back()));
+    }
 }
 
 } // namespace

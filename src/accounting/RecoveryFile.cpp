@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,71 @@ QString stateHome()
     return QDir::homePath() + QStringLiteral("/.local/state");
 }
 
+// An instant with its offset from UTC, so that it reads back as the same instant.
+QString instantText(const QDateTime& instant)
+{
+    return instant.toOffsetFromUtc(instant.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+qint64 bytesValue(quint64 bytes)
+{
+    return qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max())));
+}
+
+QDateTime readInstant(const QJsonValue& value)
+{
+    const QDateTime instant = QDateTime::fromString(value.toString(), Qt::ISODate);
+    return instant.isValid() ? instant.toLocalTime() : QDateTime();
+}
+
+// A byte count: a whole number of at least 0, written as JSON writes integers.
+std::optional<quint64> readBytes(const QJsonValue& value)
+{
+    const qint64 number = value.isDouble() ? value.toInteger(-1) : -1;
+    if (number < 0)
+        return std::nullopt;
+    return quint64(number);
+}
+
+// The facts a booking carries besides its start, seconds and price; an event of an older
+// file has none of them. False for a value that is there but damaged.
+bool readBookingFacts(const QJsonObject& object, PendingEvent& event)
+{
+    if (object.contains("bytes")) {
+        event.bytes = readBytes(object["bytes"]);
+        if (!event.bytes)
+            return false;
+    }
+    if (object.contains("end")) {
+        event.end = readInstant(object["end"]);
+        if (!event.end.isValid())
+            return false;
+    }
+    if (object.contains("marks")) {
+        if (!object["marks"].isArray())
+            return false;
+        for (const QJsonValue& entry : object["marks"].toArray()) {
+            const QJsonObject mark = entry.toObject();
+            const QDateTime instant = readInstant(mark["at"]);
+            const std::optional<quint64> bytes = readBytes(mark["bytes"]);
+            if (!instant.isValid() || !bytes)
+                return false;
+            event.marks.push_back({instant, *bytes});
+        }
+    }
+    if (object.contains("passes")) {
+        if (!object["passes"].isArray())
+            return false;
+        for (const QJsonValue& entry : object["passes"].toArray()) {
+            const QDate day = QDate::fromString(entry.toString(), Qt::ISODate);
+            if (!day.isValid())
+                return false;
+            event.passDays.push_back(day);
+        }
+    }
+    return true;
+}
+
 QJsonObject toJson(const PendingEvent& event)
 {
     QJsonObject object;
@@ -53,6 +119,24 @@ QJsonObject toJson(const PendingEvent& event)
         object["seconds"] = event.seconds;
         if (event.price)
             object["price"] = *event.price;
+        // Only what the booking knows: an event without them is written as before.
+        if (event.bytes)
+            object["bytes"] = bytesValue(*event.bytes);
+        if (event.end.isValid())
+            object["end"] = instantText(event.end);
+        if (!event.marks.empty()) {
+            QJsonArray marks;
+            for (const VolumeMark& mark : event.marks)
+                marks.append(QJsonObject{{"at", instantText(mark.instant)},
+                                         {"bytes", bytesValue(mark.bytes)}});
+            object["marks"] = marks;
+        }
+        if (!event.passDays.empty()) {
+            QJsonArray passes;
+            for (const QDate& day : event.passDays)
+                passes.append(day.toString(Qt::ISODate));
+            object["passes"] = passes;
+        }
     }
     return object;
 }
@@ -85,6 +169,8 @@ std::optional<PendingEvent> fromJson(const QJsonValue& value)
                 return std::nullopt;
             event.price = object["price"].toDouble();
         }
+        if (!readBookingFacts(object, event))
+            return std::nullopt;
     }
     return event;
 }

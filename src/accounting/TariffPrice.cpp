@@ -1,8 +1,15 @@
 #include "accounting/TariffPrice.h"
 
-#include "accounting/TimeTariffRule.h"
+#include "accounting/TariffPlanRule.h"
+
+SessionPrice PriceByTariff(const TariffPlan& plan, const SessionFacts& session)
+{
+    return TariffPlanRule(plan).price(session);
+}
 
 SessionPrice PriceByTariff(const Tariff& tariff, const SessionFacts& session)
 {
-    return TimeTariffRule(tariff).price(session);
+    TariffPlan plan;
+    plan.time = tariff;
+    return PriceByTariff(plan, session);
 }

@@ -19,7 +19,8 @@ void ShowConnectionFigures(Context& ctx)
     const QString name = ConnectionName(ctx, sel);
     const ConnectionFigures figures = ctx.ledger.figures(name);
     MonitorState& state = ctx.state;
-    state.tariff = figures.tariff;
+    state.tariff = figures.plan.time;
+    state.plan = figures.plan;
     state.TariffConnection = name;
     state.PeriodCosts = figures.periodCosts;
     state.AlarmSeconds = figures.alarmSeconds;

@@ -20,7 +20,7 @@ void NoteSessionEnding(Context& ctx, SessionEnd reason)
         ctx.history->sessionEnding(reason);
 }
 
-void NoteBookedSession(Context& ctx, std::optional<double> price)
+void NoteBookedSession(Context& ctx, const std::optional<SessionPrice>& price)
 {
     if (!ctx.history)
         return;
@@ -38,7 +38,7 @@ void NoteBookedSession(Context& ctx, std::optional<double> price)
     // A session whose tariff could not be read is priced when its record is written: the
     // history says it does not know, rather than a price of 0.
     if (price) {
-        session.cost = WrittenFigure(*price);
+        session.cost = WrittenFigure(price->total());
         session.tariff = state.tariff;
     }
     ctx.history->sessionBooked(session);

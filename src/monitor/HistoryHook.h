@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/SessionPrice.h"
 #include "history/SessionEnd.h"
 
 #include <optional>
@@ -10,5 +11,6 @@ struct Context;
 // program runs without one.
 void NoteSessionStarted(Context& ctx);
 void NoteSessionEnding(Context& ctx, SessionEnd reason);
-// After CloseSession has booked the session into the data file and the log.
-void NoteBookedSession(Context& ctx, std::optional<double> price);
+// After CloseSession has booked the session into the data file and the log, with the price it
+// booked (none: priced when its record is written).
+void NoteBookedSession(Context& ctx, const std::optional<SessionPrice>& price);

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "accounting/MoneyText.h"
+#include "accounting/PeriodFacts.h"
 #include "accounting/Tariff.h"
+#include "accounting/TariffPlan.h"
+#include "accounting/VolumeMark.h"
 #include "monitor/VolumeMeter.h"
 #include "platform/ProbeMode.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <vector>
 
 // The monitor's working state, shared by start-up, the tick and the window. The data file's
 // records and what waits to be written into them are the Ledger's.
@@ -47,4 +52,13 @@ struct MonitorState {
 
     qint32 BannerOffset = 0;
     qint32 BannerHalfWidth = 0;
+
+    // Pricing by the whole tariff plan. The plan is read with `tariff` from the same record;
+    // its time part is `tariff` (which the tariff dialog changes), the rest are the elements.
+    TariffPlan plan;
+    // The running session's period as it stood at the session's start (its bytes, the last
+    // pass day, the passes).
+    PeriodFacts period;
+    // The bytes the running session had moved by instants at which a price may change.
+    std::vector<VolumeMark> volumeMarks;
 };

@@ -63,6 +63,7 @@ void startSession(Context& ctx)
     if (!known) {
         // Neither its tariff nor its costs are known: none of another connection's stand in.
         state.tariff = Tariff{0, 1, 0};
+        state.plan = TariffPlan{};
         state.TariffConnection.clear();
         state.PeriodCosts = LocaleNumber(ReadConnectionValue(ctx, "TotalCosts", "0", ""));
     }
@@ -75,6 +76,8 @@ void startSession(Context& ctx)
     // One reading of the clock: the log, the window and the record show the same second as
     // the one the session is measured from.
     state.SessionStart = ctx.platform.clock.now();
+    LoadSessionPeriod(ctx, state.CurrentConnection);
+    state.volumeMarks.clear();
     StartSessionTraffic(ctx);
     NoteSessionStarted(ctx);
     ctx.ledger.openSession(state.CurrentConnection, state.SessionStart);

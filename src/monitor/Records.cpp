@@ -49,7 +49,8 @@ QString SelectedConnection(Context& ctx)
 void LoadTariffAndCosts(Context& ctx, const QString& connection)
 {
     const QString name = ConnectionName(ctx, connection);
-    ctx.state.tariff = ctx.ledger.tariff(name);
+    ctx.state.plan = ctx.ledger.tariffPlan(name);
+    ctx.state.tariff = ctx.state.plan.time;
     ctx.state.TariffConnection = name;
     ctx.state.PeriodCosts = LocaleNumber(ctx.ledger.read(name, "TotalCosts", "0"));
 }

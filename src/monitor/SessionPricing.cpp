@@ -1,9 +1,17 @@
 #include "monitor/SessionPricing.h"
 
+#include "accounting/Ledger.h"
 #include "accounting/TariffPrice.h"
 #include "monitor/Context.h"
 #include "monitor/MonitorState.h"
 #include "support/ErrorReport.h"
+
+TariffPlan RunningTariffPlan(const MonitorState& state)
+{
+    TariffPlan plan = state.plan;
+    plan.time = state.tariff;
+    return plan;
+}
 
 SessionFacts RunningSessionFacts(const MonitorState& state)
 {
@@ -13,15 +21,28 @@ SessionFacts RunningSessionFacts(const MonitorState& state)
     session.seconds = state.SessionSeconds;
     session.end = state.SessionStart.addSecs(qint64(state.SessionSeconds));
     session.bytes = state.traffic.counted();
+    session.marks = state.volumeMarks;
+    session.period = state.period;
     return session;
 }
 
-double RunningSessionPrice(Context& ctx)
+SessionPrice RunningSessionPriceParts(Context& ctx)
 {
     // The steps a failure report names, as when the price was worked out here.
     OperationCode& operation = ctx.errorReport.operation();
     operation.set(5000);
-    const double price = PriceByTariff(ctx.state.tariff, RunningSessionFacts(ctx.state)).total();
+    SessionPrice price =
+        PriceByTariff(RunningTariffPlan(ctx.state), RunningSessionFacts(ctx.state));
     operation.set(5020);
     return price;
+}
+
+double RunningSessionPrice(Context& ctx)
+{
+    return RunningSessionPriceParts(ctx).total();
+}
+
+void LoadSessionPeriod(Context& ctx, const QString& connection)
+{
+    ctx.state.period = ctx.ledger.periodFacts(connection);
 }

@@ -3,6 +3,7 @@
 #include "accounting/ConnectionStore.h"
 #include "accounting/Durations.h"
 #include "accounting/Ledger.h"
+#include "accounting/TariffPlanRule.h"
 #include "monitor/Context.h"
 #include "monitor/HistoryHook.h"
 #include "monitor/MainView.h"
@@ -17,6 +18,8 @@ void StartPeriod(Context& ctx, const QString& connection)
     ctx.state.SessionStart = ctx.platform.clock.now();
     ctx.state.PeriodSeconds = 0;
     ctx.state.StateShown = false;
+    if (SameConnection(connection, ctx.state.CurrentConnection))
+        LoadSessionPeriod(ctx, connection);
 }
 
 void CloseSession(Context& ctx)
@@ -27,13 +30,15 @@ void CloseSession(Context& ctx)
     state.PeriodSeconds += state.SessionSeconds;
     // Priced with the connection's own tariff only: one that could not be read prices the
     // session when its record is written.
-    std::optional<double> price;
+    std::optional<SessionPrice> price;
+    std::vector<QDate> passDays;
     if (!state.TariffConnection.isEmpty() &&
-        SameConnection(state.TariffConnection, state.CurrentConnection))
-        price = RunningSessionPrice(ctx);
-    state.PeriodCosts += price.value_or(0);
-    ctx.ledger.closeSession(state.CurrentConnection, state.SessionStart, state.SessionSeconds,
-                            price, state.PeriodSeconds);
+        SameConnection(state.TariffConnection, state.CurrentConnection)) {
+        price = RunningSessionPriceParts(ctx);
+        passDays = TariffPlanRule(RunningTariffPlan(state)).passDays(RunningSessionFacts(state));
+    }
+    state.PeriodCosts += price ? price->total() : 0;
+    ctx.ledger.closeSession(RunningSessionFacts(state), price, passDays, state.PeriodSeconds);
     state.AlarmShown = false;
     NoteBookedSession(ctx, price);
 }

@@ -23,6 +23,20 @@ const QByteArray Mobil = "[Connections\\Mobil]\r\nFirstStart=01.02.2026 10:00:00
                          "TotalLen=100\r\nLastStart=(nie)\r\nLastLen=0\r\nTotalCosts=1\r\n"
                          "CostsPerMinute=1\r\nSecondsPerUnit=1\r\nCostsOfConnection=0\r\n";
 
+// Books a session of that length at that price, as the monitor does.
+void closeSession(Ledger& ledger, const QString& connection, const QDateTime& start, double seconds,
+                  double price, double periodSeconds)
+{
+    SessionFacts session;
+    session.connection = connection;
+    session.start = start;
+    session.seconds = seconds;
+    session.end = start.addSecs(qint64(seconds));
+    SessionPrice priced;
+    priced.add(PricePart::Time, price);
+    ledger.closeSession(session, priced, {}, periodSeconds);
+}
+
 // A ledger on a data file of its own folder, with its own boxes and its own disk.
 struct Account {
     explicit Account(ScriptedClock& clock)
@@ -104,8 +118,8 @@ void TestLedger::recordsApart()
     QCOMPARE(b.ledger.read("Mobil", "TotalLen", ""), "100");
 
     const QDateTime start = m_clock.now();
-    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
-    b.ledger.closeSession("MOBIL", start, 120, 2.0, 220);
+    closeSession(a.ledger, "Mobil", start, 60, 1.0, 160);
+    closeSession(b.ledger, "MOBIL", start, 120, 2.0, 220);
     QCOMPARE(a.stored("Mobil", "TotalLen"), "160");
     QCOMPARE(a.stored("Mobil", "TotalCosts"), "2");
     QCOMPARE(b.stored("Mobil", "TotalLen"), "220");
@@ -135,12 +149,12 @@ void TestLedger::pendingBookingsApart()
     a.block();
 
     const QDateTime start = m_clock.now();
-    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
+    closeSession(a.ledger, "Mobil", start, 60, 1.0, 160);
     QVERIFY(!a.ledger.pending().isEmpty());
     QCOMPARE(a.dialogs.notices.size(), 1);
     QCOMPARE(a.ledger.read("Mobil", "TotalLen", ""), "160");
 
-    b.ledger.closeSession("Mobil", start, 30, 0.5, 130);
+    closeSession(b.ledger, "Mobil", start, 30, 0.5, 130);
     QVERIFY(b.ledger.pending().isEmpty());
     QVERIFY(b.dialogs.notices.isEmpty());
     QCOMPARE(b.stored("Mobil", "TotalLen"), "130");
@@ -190,8 +204,8 @@ void TestLedger::failingDisksApart()
     b.write(Mobil);
     a.files.writeFault = [](DurableStep) { return EIO; };
     const QDateTime start = m_clock.now();
-    a.ledger.closeSession("Mobil", start, 60, 1.0, 160);
-    b.ledger.closeSession("Mobil", start, 30, 0.5, 130);
+    closeSession(a.ledger, "Mobil", start, 60, 1.0, 160);
+    closeSession(b.ledger, "Mobil", start, 30, 0.5, 130);
     QVERIFY(!a.ledger.pending().isEmpty());
     QCOMPARE(a.stored("Mobil", "TotalLen"), "100");
     QVERIFY(b.ledger.pending().isEmpty());
