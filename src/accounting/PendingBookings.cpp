@@ -82,6 +82,7 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
         return record->value(key, defaultValue);
     };
     const PeriodFacts period = ReadPeriodFacts(read);
+    const bool countsVolume = CountsVolume([&](const QString& key) { return record->value(key); });
     double price = 0;
     std::vector<QDate> passDays;
     if (event.price) {
@@ -103,9 +104,9 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     record->set("LastCosts", NumberText(price));
     record->set("TotalLen", NumberText(seconds));
     record->set("TotalCosts", NumberText(costs));
-    // Volume where it was measured; a session without it leaves a record of an older version
-    // as that version writes it, and no last session's figure stands for this one.
-    if (event.bytes) {
+    // Volume where it was measured, in a record that counts it: a record of an older version
+    // stays as that version writes it. A session without it leaves no last session's figure.
+    if (event.bytes && countsVolume) {
         record->set("LastBytes", BytesText(*event.bytes));
         record->set("TotalBytes", BytesText(period.bytesBefore + *event.bytes));
     } else if (record->value("LastBytes")) {

@@ -15,6 +15,18 @@ constexpr double MostPasses = 100000;
 
 } // namespace
 
+bool CountsVolume(const std::function<std::optional<QString>(const QString&)>& value)
+{
+    static const char* const keys[] = {
+        "CostsPerMB",     "KBPerUnit",   "BundleMB",     "DayPassCosts",    "DayPassMax",
+        "TimeWindows",    "CycleKind",   "CycleDay",     "LastBytes",       "TotalBytes",
+        "PrevTotalBytes", "LastPassDay", "PeriodPasses", "PrevPeriodPasses"};
+    for (const char* key : keys)
+        if (value(QLatin1String(key)))
+            return true;
+    return false;
+}
+
 std::optional<quint64> ReadBytes(const QString& text)
 {
     if (text.trimmed().isEmpty())

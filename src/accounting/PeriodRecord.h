@@ -12,6 +12,11 @@
 // and PeriodPasses (absent: 0, none, 0), read through read(key, default) as the tariff is.
 PeriodFacts ReadPeriodFacts(const std::function<QString(const QString&, const QString&)>& read);
 
+// Whether the record counts its sessions' volume and passes: it holds a key of the tariff
+// plan's elements or of the volume (one of the keys an older version does not know). A record
+// without any is written as the older version writes it, so its sessions' bytes are not kept.
+bool CountsVolume(const std::function<std::optional<QString>(const QString&)>& value);
+
 // A byte count key (LastBytes, TotalBytes, PrevTotalBytes): whole bytes; none for an empty or
 // absent value. A damaged value reads as 0, as the record's other figures do.
 std::optional<quint64> ReadBytes(const QString& text);

@@ -115,6 +115,7 @@ struct Account {
 } // namespace
 
 Q_DECLARE_METATYPE(Session)
+Q_DECLARE_METATYPE(std::optional<quint64>)
 Q_DECLARE_METATYPE(std::vector<Session>)
 
 class TestPlanBooking : public QObject {
@@ -295,29 +296,33 @@ void TestPlanBooking::newPeriodMovesVolumeAndPasses()
 void TestPlanBooking::olderRecordWrittenAsBefore_data()
 {
     QTest::addColumn<bool>("waits");
-    QTest::newRow("written at once") << false;
-    QTest::newRow("written after waiting") << true;
+    QTest::addColumn<std::optional<quint64>>("bytes");
+    QTest::newRow("written at once") << false << std::optional<quint64>();
+    QTest::newRow("written after waiting") << true << std::optional<quint64>();
+    QTest::newRow("volume measured") << false << std::optional<quint64>(3 * MB);
+    QTest::newRow("volume measured, written after waiting") << true << std::optional<quint64>(MB);
 }
 
-// A record without any of the new keys, a session whose volume was not measured, and a new
-// period: the file as the program before the tariff plan wrote it, to the byte.
+// A record without any of the new keys, its sessions and a new period: the file as the program
+// before the tariff plan wrote it, to the byte, whether the volume was measured or not.
 void TestPlanBooking::olderRecordWrittenAsBefore()
 {
     QFETCH(bool, waits);
+    QFETCH(std::optional<quint64>, bytes);
     Account a(m_clock);
     a.write(record("CostsPerMinute=0,6\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n"));
     if (waits) {
         a.fail();
-        a.bookUnpriced({at(5, 10, 0), 61, {}});
+        a.bookUnpriced({at(5, 10, 0), 61, bytes});
         a.ledger.startPeriod("Mobil");
-        a.bookUnpriced({at(5, 12, 0), 30, {}});
+        a.bookUnpriced({at(5, 12, 0), 30, bytes});
         QVERIFY(!a.ledger.pending().isEmpty());
         a.mend();
         QVERIFY(a.ledger.retryPending());
     } else {
-        a.book({at(5, 10, 0), 61, {}});
+        a.book({at(5, 10, 0), 61, bytes});
         a.ledger.startPeriod("Mobil");
-        a.book({at(5, 12, 0), 30, {}});
+        a.book({at(5, 12, 0), 30, bytes});
     }
     const QString firstStart = a.stored("FirstStart");
     // The events that waited are named as booked, as they always were.
