@@ -6,6 +6,7 @@
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
+#include "monitor/PlanFaults.h"
 #include "monitor/RecordCommands.h"
 #include "monitor/Records.h"
 #include "support/ErrorReport.h"
@@ -21,6 +22,7 @@ void ShowConnectionFigures(Context& ctx)
     MonitorState& state = ctx.state;
     state.tariff = figures.plan.time;
     state.plan = figures.plan;
+    TellPlanFaults(ctx, name, state.plan);
     state.TariffConnection = name;
     state.PeriodCosts = figures.periodCosts;
     state.AlarmSeconds = figures.alarmSeconds;

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -61,4 +62,6 @@ struct MonitorState {
     PeriodFacts period;
     // The bytes the running session had moved by instants at which a price may change.
     std::vector<VolumeMark> volumeMarks;
+    // The damaged plan values the user has been told of, each with its connection.
+    QStringList toldPlanFaults;
 };

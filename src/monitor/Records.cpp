@@ -5,6 +5,7 @@
 #include "monitor/Context.h"
 #include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
+#include "monitor/PlanFaults.h"
 #include "support/PlainNumber.h"
 
 QString ConnectionName(const Context& ctx, const QString& connection)
@@ -51,6 +52,7 @@ void LoadTariffAndCosts(Context& ctx, const QString& connection)
     const QString name = ConnectionName(ctx, connection);
     ctx.state.plan = ctx.ledger.tariffPlan(name);
     ctx.state.tariff = ctx.state.plan.time;
+    TellPlanFaults(ctx, name, ctx.state.plan);
     ctx.state.TariffConnection = name;
     ctx.state.PeriodCosts = LocaleNumber(ctx.ledger.read(name, "TotalCosts", "0"));
 }

@@ -39,6 +39,7 @@ private slots:
     void bundleThenPerMB();
     void secondSessionOfADayWithAPass();
     void tariffDialogChangesTimeNotElements();
+    void damagedValueTold();
 };
 
 // 1 MB included, 0,10 per further MB: a session that moves 3 MB costs 0,20, shown while it
@@ -127,6 +128,27 @@ void TestPlanMonitor::tariffDialogChangesTimeNotElements()
     // One minute and 2 MB: 0,60 + 2,00
     session(f, 60, 2 * MB);
     QCOMPARE(f.stored("Mobil", "LastCosts"), "2,6");
+}
+
+// A value of the plan that cannot be read is priced as its default: the user is told which,
+// once, and not at every look at the figures.
+void TestPlanMonitor::damagedValueTold()
+{
+    LogicFixture f;
+    f.connection.interface = QStringLiteral("wwan0");
+    f.services.counters.counters["wwan0"] = {0, 0};
+    f.writeFile("Tarifwacht.dll",
+                record("CostsPerMinute=0\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n"
+                       "CostsPerMB=viel\r\n"));
+    f.start();
+    QCOMPARE(f.dialogs.notices.size(), 1);
+    const QString text = f.dialogs.notices.first().text;
+    QVERIFY2(text.contains(QStringLiteral("CostsPerMB = »viel«")) &&
+                 text.contains(QStringLiteral("»Mobil«")),
+             qPrintable(text));
+    session(f, 60, 2 * MB);
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "0,05");
+    QCOMPARE(f.dialogs.notices.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPlanMonitor)
