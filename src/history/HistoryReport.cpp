@@ -148,6 +148,12 @@ bool ReadHistoryReport(const ReportOptions& options, const QString& dataFilePath
             same->received += sum.received;
             same->sent += sum.sent;
             same->measuredSessions += sum.measuredSessions;
+            same->parts.time = WrittenFigure(same->parts.time + sum.parts.time);
+            same->parts.volume = WrittenFigure(same->parts.volume + sum.parts.volume);
+            same->parts.pass = WrittenFigure(same->parts.pass + sum.parts.pass);
+            same->parts.dialIn = WrittenFigure(same->parts.dialIn + sum.parts.dialIn);
+            same->partedSessions += sum.partedSessions;
+            same->unpartedCost = WrittenFigure(same->unpartedCost + sum.unpartedCost);
         }
         std::sort(connection.buckets.begin(), connection.buckets.end(),
                   [](const HistoryStore::Sum& a, const HistoryStore::Sum& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/PriceParts.h"
 #include "history/SessionEnd.h"
 
 #include <QString>
@@ -21,8 +22,17 @@ struct HistoryRow {
     qint64 seconds = 0;
     std::optional<double> cost; // none for sessions imported from the log
     std::optional<Tariff> tariff;
+    std::optional<PriceParts> parts; // none where the history holds no parts of the cost
     std::optional<quint64> received;
     std::optional<quint64> sent;
     SessionEnd ended = SessionEnd::Unknown;
     bool imported = false;
 };
+
+// The bytes the session moved, received and sent together; none when unknown.
+inline std::optional<quint64> SessionBytes(const HistoryRow& row)
+{
+    if (!row.received && !row.sent)
+        return std::nullopt;
+    return row.received.value_or(0) + row.sent.value_or(0);
+}

@@ -101,6 +101,11 @@ const QStringList& migrationStep(int from)
                         " id INTEGER PRIMARY KEY CHECK (id = 1),"
                         " log_done INTEGER NOT NULL,"
                         " log_end INTEGER NOT NULL)")},
+        // The parts of a session's price; the sessions booked before keep none (NULL).
+        {QStringLiteral("ALTER TABLE sessions ADD COLUMN price_time REAL"),
+         QStringLiteral("ALTER TABLE sessions ADD COLUMN price_volume REAL"),
+         QStringLiteral("ALTER TABLE sessions ADD COLUMN price_pass REAL"),
+         QStringLiteral("ALTER TABLE sessions ADD COLUMN price_dialin REAL")},
     };
     return steps[from];
 }
@@ -313,6 +318,12 @@ bool HistoryStore::migrate(int version)
     return true;
 }
 
+QString HistoryStore::partColumn(const QString& column) const
+{
+    // A file of an older format, read without bringing it up to date, has no parts.
+    return m_version >= 3 ? column : QStringLiteral("NULL");
+}
+
 QString HistoryStore::costColumn(const QString& column) const
 {
     // A file of the first format holds amounts in single precision, not yet as written.
@@ -340,7 +351,8 @@ bool HistoryStore::insert(const HistorySession& s)
         if (!m_insert->prepare(QStringLiteral(
                 "INSERT INTO sessions (connection, start, end, start_utc, seconds, cost,"
                 " costs_per_minute, seconds_per_unit, costs_of_connection, received, sent, ended,"
-                " imported) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+                " imported, price_time, price_volume, price_pass, price_dialin)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
             fail(*m_insert);
             m_insert.reset();
             return false;
@@ -365,6 +377,14 @@ bool HistoryStore::insert(const HistorySession& s)
     const QString ended = SessionEndKey(s.ended);
     query.bindValue(11, ended.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : ended);
     query.bindValue(12, s.imported ? 1 : 0);
+    const auto part = [&](double PriceParts::*field) {
+        return optionalDouble(s.parts ? std::optional<double>(WrittenFigure((*s.parts).*field))
+                                      : std::nullopt);
+    };
+    query.bindValue(13, part(&PriceParts::time));
+    query.bindValue(14, part(&PriceParts::volume));
+    query.bindValue(15, part(&PriceParts::pass));
+    query.bindValue(16, part(&PriceParts::dialIn));
     return query.exec() || fail(query);
 }
 
@@ -452,10 +472,14 @@ bool HistoryStore::forEachSession(const Filter& filter,
     QVariantList values;
     const QString statement =
         QStringLiteral("SELECT connection, start, end, seconds, %1, %2, %3, %4,"
-                       " received, sent, ended, imported FROM sessions")
+                       " received, sent, ended, imported, %5, %6, %7, %8 FROM sessions")
             .arg(costColumn(QStringLiteral("cost")), costColumn(QStringLiteral("costs_per_minute")),
                  costColumn(QStringLiteral("seconds_per_unit")),
-                 costColumn(QStringLiteral("costs_of_connection"))) +
+                 costColumn(QStringLiteral("costs_of_connection")),
+                 partColumn(QStringLiteral("price_time")),
+                 partColumn(QStringLiteral("price_volume")),
+                 partColumn(QStringLiteral("price_pass")),
+                 partColumn(QStringLiteral("price_dialin"))) +
         whereClause(filter, &values) + QStringLiteral(" ORDER BY start_utc, id");
     // On the driver's own connection, with its busy timeout and read-only opening.
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -480,6 +504,7 @@ QList<HistorySession> HistoryStore::sessions(const Filter& filter)
         if (row.tariff)
             s.tariff = Tariff{row.tariff->costsPerMinute, row.tariff->secondsPerUnit,
                               row.tariff->costsOfConnection};
+        s.parts = row.parts;
         s.received = row.received;
         s.sent = row.sent;
         s.ended = row.ended;
@@ -500,9 +525,14 @@ std::optional<QList<HistoryStore::Sum>> HistoryStore::sums(const Filter& filter,
     query.prepare(
         QStringLiteral("SELECT connection, substr(start, 1, %1) AS bucket, count(*),"
                        " sum(seconds), total(%2), count(cost), coalesce(sum(received), 0),"
-                       " coalesce(sum(sent), 0), count(received) FROM sessions")
+                       " coalesce(sum(sent), 0), count(received), total(%3), total(%4),"
+                       " total(%5), total(%6), count(%3),"
+                       " total(CASE WHEN %3 IS NULL THEN %2 END) FROM sessions")
             .arg(length)
-            .arg(costColumn(QStringLiteral("cost"))) +
+            .arg(costColumn(QStringLiteral("cost")), partColumn(QStringLiteral("price_time")),
+                 partColumn(QStringLiteral("price_volume")),
+                 partColumn(QStringLiteral("price_pass")),
+                 partColumn(QStringLiteral("price_dialin"))) +
         whereClause(filter, &values) +
         QStringLiteral(" GROUP BY connection, bucket ORDER BY connection, bucket"));
     for (const QVariant& value : values)
@@ -522,6 +552,12 @@ std::optional<QList<HistoryStore::Sum>> HistoryStore::sums(const Filter& filter,
         sum.received = quint64(query.value(6).toLongLong());
         sum.sent = quint64(query.value(7).toLongLong());
         sum.measuredSessions = query.value(8).toLongLong();
+        sum.parts.time = WrittenFigure(query.value(9).toDouble());
+        sum.parts.volume = WrittenFigure(query.value(10).toDouble());
+        sum.parts.pass = WrittenFigure(query.value(11).toDouble());
+        sum.parts.dialIn = WrittenFigure(query.value(12).toDouble());
+        sum.partedSessions = query.value(13).toLongLong();
+        sum.unpartedCost = WrittenFigure(query.value(14).toDouble());
         result.append(sum);
     }
     if (query.lastError().isValid()) {

@@ -40,6 +40,9 @@ public:
         quint64 received = 0;
         quint64 sent = 0;
         qint64 measuredSessions = 0; // sessions whose volume is known
+        PriceParts parts;            // of the sessions whose cost the history holds in parts
+        qint64 partedSessions = 0;
+        double unpartedCost = 0; // of the sessions booked before the history kept the parts
     };
 
     // How far the filling from the connection log has come: the log's bytes up to `end` are
@@ -49,7 +52,7 @@ public:
         qint64 end = 0;
     };
 
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     HistoryStore();
     ~HistoryStore();
@@ -100,6 +103,7 @@ private:
     bool migrate(int version);
     bool insert(const HistorySession& session);
     QString costColumn(const QString& column) const;
+    QString partColumn(const QString& column) const;
 
     QString m_connectionName;
     QString m_path;

@@ -116,7 +116,8 @@ bool WriteReportCsv(const HistoryReport& report, const QLocale& locale,
     if (report.listSessions) {
         csv.row({"Verbindung", "Beginn", "Ende", "Sekunden", "Kosten", "Preis pro Minute",
                  "Sekunden pro Takt", "Preis pro Einwahl", "Empfangen", "Gesendet", "Ende durch",
-                 "Importiert"});
+                 "Importiert", "Bytes", "Kosten Zeit", "Kosten Volumen", "Kosten Tagespass",
+                 "Kosten Einwahl"});
         return report.forEachSession([&](const HistoryRow& s) {
             const auto tariff = [&](double HistoryRow::Tariff::*field) {
                 csv.exactField(s.tariff ? std::optional<double>((*s.tariff).*field) : std::nullopt);
@@ -137,12 +138,21 @@ bool WriteReportCsv(const HistoryReport& report, const QLocale& locale,
             csv.integerField(bytes(s.sent));
             csv.text(SessionEndKey(s.ended));
             csv.text(s.imported ? QStringLiteral("1") : QStringLiteral("0"));
+            csv.integerField(bytes(SessionBytes(s)));
+            const auto part = [&](double PriceParts::*field) {
+                csv.exactField(s.parts ? std::optional<double>((*s.parts).*field) : std::nullopt);
+            };
+            part(&PriceParts::time);
+            part(&PriceParts::volume);
+            part(&PriceParts::pass);
+            part(&PriceParts::dialIn);
             csv.endRow();
         });
     }
 
     csv.row({"Verbindung", "Art", "Zeitraum", "Sitzungen", "Sekunden", "Kosten", "Ohne Preis",
-             "Empfangen", "Gesendet"});
+             "Empfangen", "Gesendet", "Bytes", "Kosten Zeit", "Kosten Volumen", "Kosten Tagespass",
+             "Kosten Einwahl", "Ohne Aufteilung"});
     for (const ConnectionReport& c : report.connections) {
         const auto period = [&](const QString& kind, const PeriodFigures& p) {
             if (p.present)
@@ -154,18 +164,35 @@ bool WriteReportCsv(const HistoryReport& report, const QLocale& locale,
                          csv.exact(p.costs),
                          {},
                          {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
                          {}});
         };
         period(QStringLiteral("Periode"), c.current);
         period(QStringLiteral("Vorperiode"), c.previous);
         for (const HistoryStore::Sum& s : c.buckets) {
             const bool measured = s.measuredSessions > 0;
-            csv.row({c.name, report.days ? QStringLiteral("Tag") : QStringLiteral("Monat"),
-                     s.bucket, QString::number(s.sessions), QString::number(s.seconds),
-                     csv.exact(s.costedSessions > 0 ? std::optional<double>(s.cost) : std::nullopt),
-                     QString::number(s.sessions - s.costedSessions),
-                     csv.number(measured ? std::optional<quint64>(s.received) : std::nullopt),
-                     csv.number(measured ? std::optional<quint64>(s.sent) : std::nullopt)});
+            const bool parted = s.partedSessions > 0;
+            const auto part = [&](double PriceParts::*field) {
+                return csv.exact(parted ? std::optional<double>(s.parts.*field) : std::nullopt);
+            };
+            csv.row(
+                {c.name, report.days ? QStringLiteral("Tag") : QStringLiteral("Monat"), s.bucket,
+                 QString::number(s.sessions), QString::number(s.seconds),
+                 csv.exact(s.costedSessions > 0 ? std::optional<double>(s.cost) : std::nullopt),
+                 QString::number(s.sessions - s.costedSessions),
+                 csv.number(measured ? std::optional<quint64>(s.received) : std::nullopt),
+                 csv.number(measured ? std::optional<quint64>(s.sent) : std::nullopt),
+                 csv.number(measured ? std::optional<quint64>(s.received + s.sent) : std::nullopt),
+                 part(&PriceParts::time), part(&PriceParts::volume), part(&PriceParts::pass),
+                 part(&PriceParts::dialIn),
+                 csv.exact(s.costedSessions > s.partedSessions
+                               ? std::optional<double>(s.unpartedCost)
+                               : std::nullopt)});
         }
     }
     return true;

@@ -106,6 +106,17 @@ void appendSession(QByteArray& line, const HistoryRow& s)
     ended.isEmpty() ? json.null() : json.text(ended);
     json.key("importiert");
     line += s.imported ? "true" : "false";
+    json.key("bytes");
+    const std::optional<quint64> volume = SessionBytes(s);
+    volume ? json.integer(qint64(*volume)) : json.null();
+    const auto part = [&](const char* name, double PriceParts::*field) {
+        json.key(name);
+        s.parts ? json.number((*s.parts).*field) : json.null();
+    };
+    part("kosten_zeit", &PriceParts::time);
+    part("kosten_volumen", &PriceParts::volume);
+    part("kosten_tagespass", &PriceParts::pass);
+    part("kosten_einwahl", &PriceParts::dialIn);
     json.close();
 }
 
@@ -142,6 +153,10 @@ bool WriteReportJson(const HistoryReport& report, ReportOutput& out)
         QJsonArray buckets;
         for (const HistoryStore::Sum& s : c.buckets) {
             const bool measured = s.measuredSessions > 0;
+            const bool parted = s.partedSessions > 0;
+            const auto part = [&](double PriceParts::*field) {
+                return orNull(parted ? std::optional<double>(s.parts.*field) : std::nullopt);
+            };
             buckets.append(QJsonObject{
                 {report.days ? "tag" : "monat", s.bucket},
                 {"sitzungen", s.sessions},
@@ -151,6 +166,15 @@ bool WriteReportJson(const HistoryReport& report, ReportOutput& out)
                 {"ohne_preis", s.sessions - s.costedSessions},
                 {"empfangen", bytes(measured ? std::optional<quint64>(s.received) : std::nullopt)},
                 {"gesendet", bytes(measured ? std::optional<quint64>(s.sent) : std::nullopt)},
+                {"bytes",
+                 bytes(measured ? std::optional<quint64>(s.received + s.sent) : std::nullopt)},
+                {"kosten_zeit", part(&PriceParts::time)},
+                {"kosten_volumen", part(&PriceParts::volume)},
+                {"kosten_tagespass", part(&PriceParts::pass)},
+                {"kosten_einwahl", part(&PriceParts::dialIn)},
+                {"ohne_aufteilung",
+                 orNull(s.costedSessions > s.partedSessions ? std::optional<double>(s.unpartedCost)
+                                                            : std::nullopt)},
             });
         }
         connections.append(QJsonObject{{"name", c.name},

@@ -43,6 +43,52 @@ QString periodLine(const QString& label, const PeriodFigures& period, const QLoc
              MoneyText(period.costs, locale));
 }
 
+// What each month (day) cost and why: the parts of its price, rounded so that they add up to
+// the cost shown. Nothing when none of the connection's sessions holds its parts.
+QString partsTable(const ConnectionReport& connection, bool days, const QLocale& locale,
+                   bool* unparted)
+{
+    bool anyParts = false;
+    bool anyUnparted = false;
+    for (const HistoryStore::Sum& sum : connection.buckets) {
+        anyParts = anyParts || sum.partedSessions > 0;
+        anyUnparted = anyUnparted || sum.costedSessions > sum.partedSessions;
+    }
+    if (!anyParts)
+        return {};
+    *unparted = *unparted || anyUnparted;
+    QStringList header{days ? "Tag" : "Monat", "Zeit", "Volumen", "Tagespass", "Einwahl"};
+    if (anyUnparted)
+        header << QStringLiteral("Ohne Aufteilung");
+    header << QStringLiteral("Kosten");
+    QList<QStringList> rows{header};
+    for (const HistoryStore::Sum& sum : connection.buckets) {
+        if (sum.costedSessions == 0)
+            continue;
+        const bool parted = sum.partedSessions > 0;
+        QList<double> amounts;
+        if (parted)
+            amounts << sum.parts.time << sum.parts.volume << sum.parts.pass << sum.parts.dialIn;
+        if (anyUnparted)
+            amounts << (sum.costedSessions > sum.partedSessions ? sum.unpartedCost : 0.0);
+        const QList<double> shown = CentsAddingUp(amounts, sum.cost);
+        QStringList row{BucketLabel(sum.bucket)};
+        qsizetype next = 0;
+        for (int part = 0; part < 4; ++part)
+            row << (parted ? MoneyText(shown.at(next++), locale) : QStringLiteral("–"));
+        if (anyUnparted)
+            row << (sum.costedSessions > sum.partedSessions ? MoneyText(shown.at(next), locale)
+                                                            : QStringLiteral("–"));
+        row << MoneyText(sum.cost, locale);
+        rows << row;
+    }
+    const QString sumText =
+        anyUnparted ? QStringLiteral("Zeit + Volumen + Tagespass + Einwahl + Ohne Aufteilung")
+                    : QStringLiteral("Zeit + Volumen + Tagespass + Einwahl");
+    return QStringLiteral("  Kosten in Teilen (%1 = Kosten):\n").arg(sumText) +
+           aligned(rows, QStringLiteral("  ")) + u'\n';
+}
+
 // One line of the session list, padded as its columns' widths ask; built again for every row in
 // the same memory.
 class TableLine {
@@ -163,6 +209,7 @@ bool WriteReportTable(const HistoryReport& report, const QLocale& locale, Report
 
     QString text;
     bool unpriced = false;
+    bool unparted = false;
     for (const ConnectionReport& connection : report.connections) {
         text += connection.name + u'\n';
         text += periodLine(QStringLiteral("Laufende Periode"), connection.current, locale);
@@ -191,10 +238,14 @@ bool WriteReportTable(const HistoryReport& report, const QLocale& locale, Report
                                 volume(sum.received),    volume(sum.sent)};
         }
         text += u'\n' + aligned(rows, QStringLiteral("  ")) + u'\n';
+        text += partsTable(connection, report.days, locale, &unparted);
     }
     if (unpriced)
         text += QStringLiteral("* ohne Preis: Sitzungen aus Application.log, deren Tarif "
                                "unbekannt ist.\n");
+    if (unparted)
+        text += QStringLiteral("Ohne Aufteilung: Sitzungen, die gebucht wurden, bevor der Verlauf "
+                               "die Teile ihres Preises festhielt.\n");
     out.write(text);
     return true;
 }

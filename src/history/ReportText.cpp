@@ -22,6 +22,39 @@ double CentRounded(double value)
     return cents == 0 ? 0.0 : cents / 100.0;
 }
 
+QList<double> CentsAddingUp(const QList<double>& amounts, double total)
+{
+    // Whole cents and their remainders; the noise of a sum of doubles is no remainder.
+    const auto cents = [](double amount) { return std::round(amount * 100.0 * 1e6) / 1e6; };
+    QList<qint64> whole;
+    QList<double> rest;
+    qint64 sum = 0;
+    for (const double amount : amounts) {
+        const double exact = cents(amount);
+        const double down = std::floor(exact);
+        whole << qint64(down);
+        rest << exact - down;
+        sum += qint64(down);
+    }
+    qint64 missing = std::llround(CentRounded(total) * 100.0) - sum;
+    QList<double> result;
+    if (missing < 0 || missing > amounts.size()) {
+        for (const double amount : amounts)
+            result << CentRounded(amount);
+        return result;
+    }
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < amounts.size(); ++i)
+        order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&rest](qsizetype a, qsizetype b) { return rest.at(a) > rest.at(b); });
+    for (qsizetype i = 0; i < missing; ++i)
+        ++whole[order.at(i)];
+    for (const qint64 value : whole)
+        result << (value == 0 ? 0.0 : double(value) / 100.0);
+    return result;
+}
+
 QString ExactNumberText(double value, const QLocale& locale)
 {
     QLocale plain = locale;

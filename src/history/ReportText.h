@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -14,6 +15,10 @@ QString ClockText(qint64 seconds);
 QString MoneyText(double value, const QLocale& locale);
 // A money amount rounded to the cent, for reading.
 double CentRounded(double value);
+// Amounts rounded to the cent so that they add up to their total rounded to the cent, as an
+// invoice shows the parts of a sum: each rounded down, and the cents still missing go to those
+// that lost the most. Each rounded the plain way where that cannot add up.
+QList<double> CentsAddingUp(const QList<double>& amounts, double total);
 // A booked amount or tariff figure in the locale, unrounded and without grouping or exponent:
 // "0,065".
 QString ExactNumberText(double value, const QLocale& locale);

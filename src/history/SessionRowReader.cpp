@@ -190,6 +190,11 @@ bool SessionRowReader::read(const QString& statement, const QVariantList& values
         if (ended.take(end))
             row.ended = SessionEndFromKey(QString::fromUtf8(end));
         row.imported = sql.int64(prepared, 11) != 0;
+        if (sql.type(prepared, 12) == SQLITE_NULL)
+            row.parts.reset();
+        else
+            row.parts = PriceParts{sql.real(prepared, 12), sql.real(prepared, 13),
+                                   sql.real(prepared, 14), sql.real(prepared, 15)};
         each(row);
     }
 }

@@ -14,7 +14,8 @@ struct sqlite3;
 // serves every row: a report over a million sessions spends its time on the rows, not on a
 // QVariant and a UTF-16 copy of each value. The statement's columns are connection, start,
 // end, seconds, cost, costs_per_minute, seconds_per_unit, costs_of_connection, received, sent,
-// ended, imported; `values` are bound to its parameters in order (texts and integers).
+// ended, imported, price_time, price_volume, price_pass, price_dialin; `values` are bound to its
+// parameters in order (texts and integers).
 class SessionRowReader {
 public:
     explicit SessionRowReader(sqlite3* db) : m_db(db) {}

@@ -151,7 +151,10 @@ void TestHistoryCommands::reportsBesideTheRunningProgram()
     const Outcome sessions = runCommand(dir.path(), {"--sitzungen", "--format", "csv"});
     QCOMPARE(sessions.exitCode, 0);
     QCOMPARE(sessions.out.count("\r\n"), 3);
-    QVERIFY(sessions.out.contains(";offline;0\r\n"));
+    // The ending and the import flag, then the volume and the four parts of the price.
+    QVERIFY2(sessions.out.contains(
+                 QRegularExpression(";offline;0;\\d+;[^;\r\n]*;[^;\r\n]*;[^;\r\n]*;[^;\r\n]*\r\n")),
+             qPrintable(sessions.out));
 
     const QString png = dir.path() + "/verlauf.png";
     const Outcome chart = runCommand(dir.path(), {"--bild", png});
@@ -171,9 +174,8 @@ void TestHistoryCommands::reportsBesideTheRunningProgram()
         if (entry.contains(u'='))
             keys << entry.left(entry.indexOf(u'='));
     keys.sort();
-    QCOMPARE(keys, (QStringList{"FirstStart", "LastCosts", "LastLen", "LastStart",
-                                "PrevFirstStart", "PrevTotalCosts", "PrevTotalLen", "TotalCosts",
-                                "TotalLen"}));
+    QCOMPARE(keys, (QStringList{"FirstStart", "LastCosts", "LastLen", "LastStart", "PrevFirstStart",
+                                "PrevTotalCosts", "PrevTotalLen", "TotalCosts", "TotalLen"}));
     QVERIFY(program.terminate());
 }
 

@@ -211,14 +211,17 @@ void TestHistoryReport::csv_data()
     QTest::addColumn<bool>("german");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expected");
+    // The columns after "Gesendet" came later: the sessions of the fixture were booked before
+    // the history kept the parts of a price, so their costs are "Ohne Aufteilung".
     const QStringList german{
-        "Verbindung;Art;Zeitraum;Sitzungen;Sekunden;Kosten;Ohne Preis;Empfangen;Gesendet",
-        "Mobil;Periode;2026-02-01T08:00:00;;5530;4,3;;;",
-        "Mobil;Vorperiode;2026-01-01T00:00:00;;7200;2,5;;;",
-        "Mobil;Monat;2026-01;1;1800;;1;;",
-        "Mobil;Monat;2026-02;1;61;1,25;0;1500000;20000",
-        "Mobil;Monat;2026-03;3;3667;37,35;0;250000900;3000100",
-        "\"Büro; \"\"DSL\"\"\";Monat;2026-03;1;125;0,1;0;;",
+        "Verbindung;Art;Zeitraum;Sitzungen;Sekunden;Kosten;Ohne Preis;Empfangen;Gesendet;"
+        "Bytes;Kosten Zeit;Kosten Volumen;Kosten Tagespass;Kosten Einwahl;Ohne Aufteilung",
+        "Mobil;Periode;2026-02-01T08:00:00;;5530;4,3;;;;;;;;;",
+        "Mobil;Vorperiode;2026-01-01T00:00:00;;7200;2,5;;;;;;;;;",
+        "Mobil;Monat;2026-01;1;1800;;1;;;;;;;;",
+        "Mobil;Monat;2026-02;1;61;1,25;0;1500000;20000;1520000;;;;;1,25",
+        "Mobil;Monat;2026-03;3;3667;37,35;0;250000900;3000100;253001000;;;;;37,35",
+        "\"Büro; \"\"DSL\"\"\";Monat;2026-03;1;125;0,1;0;;;;;;;;0,1",
     };
     QTest::newRow("German") << true << QStringList{"--format", "csv"} << german;
     QStringList english = german;
@@ -226,13 +229,13 @@ void TestHistoryReport::csv_data()
         line.replace(u',', u'.');
         line.replace(u';', u',');
     }
-    english[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,0.1,0,,";
+    english[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,0.1,0,,,,,,,,0.1";
     QTest::newRow("English") << false << QStringList{"--format=csv"} << english;
 
     QStringList pipes = german;
     for (QString& line : pipes)
         line.replace(u';', u'|');
-    pipes[6] = "\"Büro; \"\"DSL\"\"\"|Monat|2026-03|1|125|0,1|0||";
+    pipes[6] = "\"Büro; \"\"DSL\"\"\"|Monat|2026-03|1|125|0,1|0||||||||0,1";
     QTest::newRow("German, chosen separator")
         << true << QStringList{"--format", "csv", "--trennzeichen", "|"} << pipes;
 
@@ -248,7 +251,7 @@ void TestHistoryReport::csv_data()
             line += (i ? QStringLiteral(",") : QString()) + field;
         }
     }
-    commas[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,\"0,1\",0,,";
+    commas[6] = "\"Büro; \"\"DSL\"\"\",Monat,2026-03,1,125,\"0,1\",0,,,,,,,,\"0,1\"";
     QTest::newRow("German, comma separator")
         << true << QStringList{"--format", "csv", "--trennzeichen", ","} << commas;
 }
@@ -318,12 +321,13 @@ void TestHistoryReport::sessionList()
             .split("\r\n");
     QCOMPARE(csv.at(0), QStringLiteral("Verbindung;Beginn;Ende;Sekunden;Kosten;Preis pro Minute;"
                                        "Sekunden pro Takt;Preis pro Einwahl;Empfangen;Gesendet;"
-                                       "Ende durch;Importiert"));
+                                       "Ende durch;Importiert;Bytes;Kosten Zeit;Kosten Volumen;"
+                                       "Kosten Tagespass;Kosten Einwahl"));
     // Either side of the change to summer time, with the offset of each.
     QCOMPARE(csv.at(1), QStringLiteral("Mobil;2026-03-29T01:59:59+01:00;2026-03-29T03:00:59+02:00;"
-                                       "60;0,65;0,6;60;0,05;;;offline;0"));
+                                       "60;0,65;0,6;60;0,05;;;offline;0;;;;;"));
     QCOMPARE(csv.at(2), QStringLiteral("Mobil;2026-03-29T03:00:00+02:00;2026-03-29T03:00:07+02:00;"
-                                       "7;0,65;0,6;60;0,05;900;100;offline;0"));
+                                       "7;0,65;0,6;60;0,05;900;100;offline;0;1000;;;;"));
     const QString table = QString::fromUtf8(runReport(f.folder(), {"--sitzungen"}).out);
     QVERIFY(table.startsWith("Verbindung"));
     QVERIFY(table.contains("20.01.2026 10:00:00"));
@@ -383,9 +387,10 @@ void TestHistoryReport::chartPicture()
     QVERIFY(colours.size() > 10);
 
     // Per day: one bar pair for every day from the first to the last, empty days included.
-    const QList<ChartBar> bars = ChartBars({{"Mobil", "2026-02-27", 1, 60, 1.0, 1, 0, 0, 0},
-                                            {"Mobil", "2026-03-02", 1, 60, 2.0, 1, 0, 0, 0}},
-                                           true);
+    const QList<ChartBar> bars =
+        ChartBars({{"Mobil", "2026-02-27", 1, 60, 1.0, 1, 0, 0, 0, {}, 0, 0},
+                   {"Mobil", "2026-03-02", 1, 60, 2.0, 1, 0, 0, 0, {}, 0, 0}},
+                  true);
     QCOMPARE(bars.size(), 4);
     QCOMPARE(bars.at(2).bucket, QStringLiteral("2026-03-01"));
     QCOMPARE(bars.at(2).cost, 0.0);
