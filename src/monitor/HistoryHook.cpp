@@ -40,6 +40,8 @@ void NoteBookedSession(Context& ctx, const std::optional<SessionPrice>& price)
     if (price) {
         session.cost = WrittenFigure(price->total());
         session.tariff = state.tariff;
+        session.parts = PriceParts{price->part(PricePart::Time), price->part(PricePart::Volume),
+                                   price->part(PricePart::DayPass), price->part(PricePart::DialIn)};
     }
     ctx.history->sessionBooked(session);
 }

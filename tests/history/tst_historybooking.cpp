@@ -98,6 +98,7 @@ private slots:
     void endings_data();
     void endings();
     void volumeThroughTheProgram();
+    void partsOfThePriceThroughTheProgram();
     void unwritableHistoryKeepsTheBooking_data();
     void unwritableHistoryKeepsTheBooking();
     void logBackfill();
@@ -138,6 +139,7 @@ void TestHistoryBooking::sessionOfAnUnreadableRecordHasNoInventedCost()
     QCOMPARE(sessions.first().seconds, 61);
     QVERIFY(!sessions.first().cost);
     QVERIFY(!sessions.first().tariff);
+    QVERIFY(!sessions.first().parts);
 }
 
 void TestHistoryBooking::bookedSessionLandsWithCostAndTariff()
@@ -260,6 +262,39 @@ void TestHistoryBooking::volumeThroughTheProgram()
     QCOMPARE(sessions.at(0).sent, std::optional<quint64>(200 + 50));
     QVERIFY(!sessions.at(1).received);
     QVERIFY(!sessions.at(1).sent);
+}
+
+// A bundle of 1 MB and 0,10 per further MB: a session that moves 3 MB in 61 seconds costs two
+// units of 0,60 for its time, 0,20 for its volume and 0,05 for its dial-in, each in its place.
+void TestHistoryBooking::partsOfThePriceThroughTheProgram()
+{
+    const PinnedLocale pinned(PinnedLocale::german());
+    HistoryFixture h;
+    h.f.writeFile("Tarifwacht.dll", Tariff60 + "CostsPerMB=0,1\r\nBundleMB=1\r\n");
+    h.f.connection.interface = QStringLiteral("ppp0");
+    h.counters.counters["ppp0"] = {0, 0};
+    h.start();
+    h.f.tick();
+    h.f.goOnline("Mobil");
+    h.f.tick();
+    h.f.tick(30);
+    h.counters.counters["ppp0"] = {3 * 1024 * 1024 - 4096, 4096};
+    h.f.tick(30);
+    h.f.goOffline();
+    h.f.tick(1);
+
+    QCOMPARE(h.f.stored("Mobil", "TotalCosts"), QStringLiteral("1,45"));
+    const QList<HistorySession> sessions = h.stored();
+    QCOMPARE(sessions.size(), 1);
+    const HistorySession& s = sessions.first();
+    QCOMPARE(s.seconds, 61);
+    QCOMPARE(s.cost, std::optional<double>(1.45));
+    QVERIFY(s.parts);
+    QCOMPARE(s.parts->time, 1.2);
+    QCOMPARE(s.parts->volume, 0.2);
+    QCOMPARE(s.parts->pass, 0.0);
+    QCOMPARE(s.parts->dialIn, 0.05);
+    QCOMPARE(s.parts->time + s.parts->volume + s.parts->pass + s.parts->dialIn, *s.cost);
 }
 
 void TestHistoryBooking::unwritableHistoryKeepsTheBooking_data()
