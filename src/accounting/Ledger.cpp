@@ -185,6 +185,7 @@ void Ledger::closeSession(const SessionFacts& session, const std::optional<Sessi
         booking.bytes = session.bytes->received + session.bytes->sent;
     booking.end = session.end;
     booking.marks = session.marks;
+    booking.continued = session.continued;
     record(std::move(booking));
 
     log(QStringLiteral("'") + session.connection + QStringLiteral("' Ende - Dauer: ") +

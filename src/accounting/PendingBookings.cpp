@@ -67,6 +67,7 @@ SessionFacts bookedFacts(const PendingEvent& event, const PeriodFacts& period)
         session.bytes = ByteCounts{*event.bytes, 0};
     session.marks = event.marks;
     session.period = period;
+    session.continued = event.continued;
     return session;
 }
 

@@ -37,4 +37,7 @@ struct PendingEvent {
     std::vector<VolumeMark> marks;
     // Booking with a price: the days it took a day pass on, in order, as priced.
     std::vector<QDate> passDays;
+    // Booking: the rest of a session split at a period's boundary, whose dial-in was booked
+    // with the part before.
+    bool continued = false;
 };

@@ -90,6 +90,11 @@ bool readBookingFacts(const QJsonObject& object, PendingEvent& event)
             event.marks.push_back({instant, *bytes});
         }
     }
+    if (object.contains("continued")) {
+        if (!object["continued"].isBool())
+            return false;
+        event.continued = object["continued"].toBool();
+    }
     if (object.contains("passes")) {
         if (!object["passes"].isArray())
             return false;
@@ -131,6 +136,8 @@ QJsonObject toJson(const PendingEvent& event)
                                          {"bytes", bytesValue(mark.bytes)}});
             object["marks"] = marks;
         }
+        if (event.continued)
+            object["continued"] = true;
         if (!event.passDays.empty()) {
             QJsonArray passes;
             for (const QDate& day : event.passDays)

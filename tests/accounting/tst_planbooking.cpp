@@ -132,6 +132,7 @@ private slots:
     void waitingBookingPricedWithTheRecordsPlan();
     void recoveryFileCarriesVolumeAndPasses();
     void olderRecoveryFileStillBooked();
+    void continuedPartPricedWithoutDialIn();
     void figuresShowVolume();
 
 private:
@@ -444,6 +445,29 @@ void TestPlanBooking::olderRecoveryFileStillBooked()
     QCOMPARE(a.stored("TotalCosts"), "61,5");
     QCOMPARE(a.stored("LastBytes"), "<missing>");
     QCOMPARE(a.stored("TotalBytes"), "<missing>");
+}
+
+// The rest of a session split at a period's boundary, waiting in a recovery file until the
+// next start: priced when written without the dial-in its first part paid.
+void TestPlanBooking::continuedPartPricedWithoutDialIn()
+{
+    ScriptedClock clock;
+    Account first(clock);
+    first.write(record("CostsPerMinute=0,6\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n"
+                       "CycleKind=1\r\nCycleDay=6\r\n"));
+    first.fail();
+    SessionFacts rest = facts({at(6, 0, 0), 120, 1 * MB});
+    rest.continued = true;
+    first.ledger.closeSession(rest, std::nullopt, {}, 0);
+    QVERIFY(!first.ledger.pending().isEmpty());
+
+    Account second(clock);
+    second.ledger.setDataFilePath(first.path());
+    second.ledger.bookRecovered();
+    QVERIFY(second.ledger.pending().isEmpty());
+    // 2 units of a minute x 0,60
+    QCOMPARE(second.ledger.read("Mobil", "LastCosts", ""), "1,2");
+    QCOMPARE(second.ledger.read("Mobil", "TotalBytes", ""), "1048576");
 }
 
 // The window's figures carry the record's volume; a record of an older version has none.
