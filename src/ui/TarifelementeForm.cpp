@@ -116,6 +116,8 @@ TarifelementeForm::TarifelementeForm(Dialogs& dialogs, const QString& connection
     ZeitfensterTbl->setColumnWidth(PerMinuteColumn, 80);
     ZeitfensterTbl->horizontalHeader()->setStretchLastSection(true);
     ZeitfensterTbl->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on through the form; the arrow keys go from cell to cell.
+    ZeitfensterTbl->setTabKeyNavigation(false);
     // Room for five windows: more than carriers combine.
     ZeitfensterTbl->setMinimumHeight(24 + 5 * 22 + 2 * ZeitfensterTbl->frameWidth());
     windowsBox->addWidget(ZeitfensterTbl);
@@ -158,7 +160,7 @@ TarifelementeForm::TarifelementeForm(Dialogs& dialogs, const QString& connection
     OhneZyklusOpt->setObjectName(QStringLiteral("OhneZyklusOpt"));
     MonatstagOpt = new QRadioButton(QStringLiteral("jeden &Monat am Tag"), cycle);
     MonatstagOpt->setObjectName(QStringLiteral("MonatstagOpt"));
-    AlleTageOpt = new QRadioButton(QStringLiteral("&alle"), cycle);
+    AlleTageOpt = new QRadioButton(QStringLiteral("a&lle"), cycle);
     AlleTageOpt->setObjectName(QStringLiteral("AlleTageOpt"));
     MonatstagTxb = makeField(cycle, QStringLiteral("MonatstagTxb"));
     AlleTageTxb = makeField(cycle, QStringLiteral("AlleTageTxb"));
@@ -174,6 +176,10 @@ TarifelementeForm::TarifelementeForm(Dialogs& dialogs, const QString& connection
     cycleGrid->setColumnStretch(2, 1);
     for (QRadioButton* option : {OhneZyklusOpt, MonatstagOpt, AlleTageOpt})
         connect(option, &QRadioButton::toggled, this, &TarifelementeForm::updateCycleFields);
+    // Choosing a kind by hand goes on to its number.
+    connect(MonatstagOpt, &QRadioButton::clicked, MonatstagTxb,
+            [this] { MonatstagTxb->setFocus(); });
+    connect(AlleTageOpt, &QRadioButton::clicked, AlleTageTxb, [this] { AlleTageTxb->setFocus(); });
 
     Btn[0] = new QPushButton(QStringLiteral("&OK"), this);
     Btn[0]->setObjectName(QStringLiteral("Btn(0)"));
@@ -187,6 +193,15 @@ TarifelementeForm::TarifelementeForm(Dialogs& dialogs, const QString& connection
     buttons->addStretch(1);
     buttons->addWidget(Btn[1]);
     buttons->addWidget(Btn[0]);
+
+    // Down the form, each option of the cycle before its number, "&OK" before "&Abbruch" as
+    // in the tariff dialog.
+    const QList<QWidget*> order = {PreisProMBTxb,   KBTaktungTxb,   InklusivMBTxb,  TagespassTxb,
+                                   TagespassMaxTxb, ZeitfensterTbl, HinzufuegenBtn, EntfernenBtn,
+                                   OhneZyklusOpt,   MonatstagOpt,   MonatstagTxb,   AlleTageOpt,
+                                   AlleTageTxb,     Btn[0],         Btn[1]};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* top = new QHBoxLayout;
     top->addWidget(volume);

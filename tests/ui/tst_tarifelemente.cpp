@@ -143,6 +143,9 @@ private slots:
     void invalidInputRefused_data();
     void invalidInputRefused();
     void removeWindow();
+    void tabOrder();
+    void cycleOptionFocusesItsNumber();
+    void accessKeysUnique();
 };
 
 void TestTarifelemente::buttonOnTheTariffDialog()
@@ -499,6 +502,73 @@ void TestTarifelemente::removeWindow()
     t.click("Btn(0)");
     // No windows any more: the key reads as none.
     QCOMPARE(t.f.stored("Alpha", "TimeWindows"), QString());
+}
+
+void TestTarifelemente::tabOrder()
+{
+    Setup s;
+    QVERIFY(s.elements([](TarifelementeForm& d) {
+        // A monthly cycle: the number of the other kind is off and passed over.
+        control<QRadioButton>(d, "MonatstagOpt")->setChecked(true);
+        control(d, "PreisProMBTxb")->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        bool optionReached = false;
+        for (int i = 0; i < 30 && visited.value(visited.size() - 1) != "PreisProMBTxb"; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            // Qt's own rules say which option of the group Tab stops at.
+            if (qobject_cast<QRadioButton*>(focus))
+                optionReached = true;
+            else
+                visited << focus->objectName();
+        }
+        QVERIFY(optionReached);
+        QCOMPARE(visited,
+                 QStringList({"KBTaktungTxb", "InklusivMBTxb", "TagespassTxb", "TagespassMaxTxb",
+                              "ZeitfensterTbl", "HinzufuegenBtn", "EntfernenBtn", "MonatstagTxb",
+                              "Btn(0)", "Btn(1)", "PreisProMBTxb"}));
+    }));
+}
+
+void TestTarifelemente::cycleOptionFocusesItsNumber()
+{
+    Setup s;
+    QVERIFY(s.elements([](TarifelementeForm& d) {
+        for (const char* option : {"AlleTageOpt", "MonatstagOpt"}) {
+            QTest::mouseClick(control(d, option), Qt::LeftButton, {}, QPoint(5, 5));
+            const QString field =
+                option == QLatin1String("AlleTageOpt") ? "AlleTageTxb" : "MonatstagTxb";
+            QCOMPARE(QApplication::focusWidget(), control(d, field));
+            QVERIFY(control(d, field)->isEnabled());
+        }
+        QVERIFY(!control(d, "AlleTageTxb")->isEnabled());
+    }));
+}
+
+// Two controls with one access key would take turns instead of doing what the key says.
+void TestTarifelemente::accessKeysUnique()
+{
+    Setup s;
+    const auto keysOf = [](QWidget& form) {
+        QStringList keys;
+        const auto add = [&](const QString& text) {
+            const qsizetype amp = text.indexOf(u'&');
+            if (amp >= 0 && amp + 1 < text.size())
+                keys << text.at(amp + 1).toLower();
+        };
+        for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+            add(button->text());
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            add(label->text());
+        return keys;
+    };
+    const QStringList tariff = keysOf(*s.form);
+    QCOMPARE(QSet<QString>(tariff.begin(), tariff.end()).size(), tariff.size());
+    QVERIFY(s.elements([&](TarifelementeForm& d) {
+        const QStringList keys = keysOf(d);
+        QVERIFY(keys.size() >= 12);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }));
 }
 
 QTEST_MAIN(TestTarifelemente)
