@@ -2,7 +2,6 @@
 
 #include "accounting/Ledger.h"
 #include "accounting/NumberText.h"
-#include "accounting/TariffPlanRecord.h"
 #include "monitor/CommandGuard.h"
 #include "monitor/Context.h"
 #include "monitor/Figures.h"
@@ -114,9 +113,7 @@ KostenForm::KostenForm(Context& ctx, QWidget* parent)
     TaktungCbx->setEditText(NumberText(state.tariff.SecondsPerUnit));
     KostenProMinTxb->setText(NumberText(state.tariff.CostsPerMinute));
     EinwahlKostenTxb->setText(NumberText(state.tariff.CostsOfConnection));
-    m_plan = ReadTariffPlan([this](const QString& key, const QString& defaultValue) {
-        return ReadConnectionValue(m_ctx, key, defaultValue, m_connection);
-    });
+    m_plan = ctx.ledger.tariffPlan(ConnectionName(ctx, m_connection));
 
     EinwahlKostenTxb->installEventFilter(this);
     KostenProMinTxb->installEventFilter(this);

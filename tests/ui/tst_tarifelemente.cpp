@@ -4,6 +4,7 @@
 #include "FormControl.h"
 #include "UiFixture.h"
 
+#include "accounting/TariffPlanRecord.h"
 #include "monitor/ConnectionList.h"
 #include "ui/KostenForm.h"
 #include "ui/TarifelementeForm.h"
@@ -309,6 +310,12 @@ void TestTarifelemente::storesWithTheTariffDialog()
     QCOMPARE(s.f.boxTexts(), QStringList());
     QCOMPARE(s.form->result(), int(QDialog::Accepted));
     QCOMPARE(s.storedNewKeys(), stored);
+    // The monitor prices by the plan as stored from now on.
+    QStringList loaded;
+    for (const auto& [key, value] : TariffPlanValues(s.f.state.plan))
+        if (NewKeys.contains(key))
+            loaded << value.value_or(Missing);
+    QCOMPARE(loaded, stored);
     QCOMPARE(s.f.stored("Alpha", "CostsPerMinute"), QStringLiteral("0,1"));
     QCOMPARE(s.f.stored("Alpha", "TotalCosts"), QStringLiteral("1,5"));
     if (input.isEmpty())
