@@ -156,7 +156,7 @@ TarifelementeForm::TarifelementeForm(Dialogs& dialogs, const QString& connection
     auto* cycle = new QGroupBox(QStringLiteral("Neue Periode von selbst (um 00:00 Uhr)"), this);
     auto* cycleGrid = new QGridLayout(cycle);
     cycleGrid->setVerticalSpacing(2);
-    OhneZyklusOpt = new QRadioButton(QStringLiteral("&keine: nur mit \"Neue Periode\""), cycle);
+    OhneZyklusOpt = new QRadioButton(QStringLiteral("&keine: nur mit „Neue Periode“"), cycle);
     OhneZyklusOpt->setObjectName(QStringLiteral("OhneZyklusOpt"));
     MonatstagOpt = new QRadioButton(QStringLiteral("jeden &Monat am Tag"), cycle);
     MonatstagOpt->setObjectName(QStringLiteral("MonatstagOpt"));
