@@ -53,3 +53,14 @@ QDate LatestCycleStart(const BillingCycle& cycle, const QDate& periodStart, cons
     }
     return latest > periodStart ? latest : QDate();
 }
+
+QDate PeriodStartDate(const QString& firstStart)
+{
+    const QString date = firstStart.trimmed().section(u' ', 0, 0);
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy"}) {
+        const QDate parsed = QDate::fromString(date, QLatin1String(format));
+        if (parsed.isValid())
+            return parsed;
+    }
+    return {};
+}

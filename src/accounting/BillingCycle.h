@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 // When a connection's periods start by themselves: at 00:00 local time of a day of each month
 // (a shorter month takes its last day) or every N days from the period's start.
@@ -24,3 +25,7 @@ QDate NextCycleStart(const BillingCycle& cycle, const QDate& periodStart);
 // starts; invalid when none has come yet. However many have passed while the program was not
 // running, there is one new period, and it starts here.
 QDate LatestCycleStart(const BillingCycle& cycle, const QDate& periodStart, const QDate& today);
+
+// The date of a period's start as the record keeps it (FirstStart: "dd.MM.yyyy HH:mm:ss");
+// invalid when the text holds no date, so that no cycle is counted from a guess.
+QDate PeriodStartDate(const QString& firstStart);

@@ -195,16 +195,25 @@ void Ledger::closeSession(const SessionFacts& session, const std::optional<Sessi
 
 QString Ledger::startPeriod(const QString& connection)
 {
-    const QString now = NowText(m_clock.now());
-    AppendLogLine(now + QStringLiteral(" Zähler initialisiert für '") + connection + u'\'');
+    return startPeriod(connection, m_clock.now(), false);
+}
+
+QString Ledger::startPeriod(const QString& connection, const QDateTime& start, bool automatic)
+{
+    const QString firstStart = NowText(start);
+    if (automatic)
+        log(QStringLiteral("Neue Periode automatisch begonnen für '") + connection + u'\'');
+    else
+        AppendLogLine(firstStart + QStringLiteral(" Zähler initialisiert für '") + connection +
+                      u'\'');
     // One event, one replacement of the file: a period is begun entirely or not at all, and
     // when it has to wait, the totals it moves are those the record holds when it is written.
     PendingEvent period;
     period.kind = PendingEvent::Kind::NewPeriod;
     period.connection = connection;
-    period.value = now;
+    period.value = firstStart;
     record(std::move(period));
-    return now;
+    return firstStart;
 }
 
 void Ledger::deleteRecord(const QString& connection)

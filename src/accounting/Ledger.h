@@ -86,6 +86,9 @@ public:
     // record counts them) move to the Prev keys. Returns the period's start as the record
     // keeps it.
     QString startPeriod(const QString& connection);
+    // The same for a period that begins at `start` (the billing cycle's boundary, which may
+    // lie before now); an automatic one says so in the log instead of the initialisation line.
+    QString startPeriod(const QString& connection, const QDateTime& start, bool automatic);
     // Deletes the record with what is still to be written for it.
     void deleteRecord(const QString& connection);
 

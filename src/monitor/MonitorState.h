@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class ProfileParse;
 
 // The monitor's working state, shared by start-up, the tick and the window. The data file's
 // records and what waits to be written into them are the Ledger's.
@@ -64,4 +67,16 @@ struct MonitorState {
     std::vector<VolumeMark> volumeMarks;
     // The damaged plan values the user has been told of, each with its connection.
     QStringList toldPlanFaults;
+
+    // Billing cycles: the version of the data file whose periods were checked last and the
+    // first instant after which one of them is due again; until then, and while the file
+    // stays as it was, a tick reads no record.
+    std::weak_ptr<const ProfileParse> CycleCheckedFile;
+    QDateTime CycleDue; // invalid: no cycle of any record comes round
+    bool CycleChecked = false;
+    // The running session is the rest of one split at its period's end: its dial-in was
+    // priced with the part before.
+    bool SessionContinued = false;
+    // Where the running session's next volume mark is taken; invalid: only at its end.
+    QDateTime NextMarkAt;
 };

@@ -7,6 +7,7 @@
 #include "accounting/NumberText.h"
 #include "keepalive/KeepAlivePinger.h"
 #include "monitor/Alarm.h"
+#include "monitor/BillingCycles.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/Context.h"
 #include "monitor/Figures.h"
@@ -173,6 +174,10 @@ bool runTick(Context& ctx)
     operation.set(2000);
     ctx.ledger.retryPending();
     state.ProbedConnection = ProbeConnection(ctx.platform.connection, state.probeMode);
+    operation.set(2050);
+    // Before a session starts or ends on this tick: a session begun after its period's end
+    // belongs to the new period.
+    CheckBillingCycles(ctx);
     bool askAlarm = false;
     if (!state.ProbedConnection.isEmpty())
         askAlarm = onlineTick(ctx);

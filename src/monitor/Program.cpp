@@ -1,6 +1,7 @@
 #include "monitor/Program.h"
 
 #include "monitor/AutostartBox.h"
+#include "monitor/BillingCycles.h"
 #include "monitor/ConnectionList.h"
 #include "monitor/Figures.h"
 #include "monitor/HistoryHook.h"
@@ -99,6 +100,9 @@ Program::StartResult Program::Form_Load(const QStringList& arguments)
         view.showWindow();
 
     RegisterDialUpProfiles(m_ctx);
+    // Periods whose cycle came round while the program was not running, before the window
+    // shows any of them.
+    CheckBillingCycles(m_ctx);
     FillConnectionList(m_ctx);
     LoadSoundSettings(m_ctx);
     m_tickTimer.setEnabled(true);
