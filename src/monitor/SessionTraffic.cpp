@@ -29,15 +29,14 @@ private:
     std::optional<TariffPlanRule> m_rule;
 };
 
-// Marks each boundary the clock has passed (one at `now` itself too where `atNow`) with the
-// bytes of the last reading taken at or before it.
-void takeMarks(Context& ctx, const QDateTime& now, bool atNow)
+// Marks each boundary the clock has passed with the bytes of the last reading taken at or
+// before it: called before the reading at `now`.
+void takeMarks(Context& ctx, const QDateTime& now)
 {
     MonitorState& state = ctx.state;
     const std::optional<ByteCounts> counted = state.traffic.counted();
     MarkPoints points(state);
-    while (state.NextMarkAt.isValid() &&
-           (state.NextMarkAt < now || (atNow && state.NextMarkAt == now))) {
+    while (state.NextMarkAt.isValid() && state.NextMarkAt < now) {
         if (counted)
             state.volumeMarks.push_back({state.NextMarkAt, counted->received + counted->sent});
         state.NextMarkAt = points.after(state.NextMarkAt);
@@ -58,17 +57,17 @@ void StartSessionTraffic(Context& ctx)
 
 void CountSessionTraffic(Context& ctx, const QDateTime& now)
 {
-    takeMarks(ctx, now, false);
+    takeMarks(ctx, now);
     ctx.state.traffic.sample(now.toSecsSinceEpoch());
-    takeMarks(ctx, now, true);
 }
 
 void FinishSessionTraffic(Context& ctx)
 {
     MonitorState& state = ctx.state;
     const QDateTime now = ctx.platform.clock.now();
-    takeMarks(ctx, now, false);
+    takeMarks(ctx, now);
     state.traffic.sample(now.toSecsSinceEpoch());
+    // A boundary at the end itself is this mark.
     if (const std::optional<ByteCounts> counted = state.traffic.counted())
         state.volumeMarks.push_back({now, counted->received + counted->sent});
     state.NextMarkAt = QDateTime();

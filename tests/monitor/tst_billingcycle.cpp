@@ -102,15 +102,19 @@ void TestBillingCycle::rolledAtStartUp()
     const QByteArray before = f.readFile("Tarifwacht.dll");
     f.clock.set(startUp);
     f.start();
-    // Ticks on the same second: checked again, rolled no second time.
-    f.tick(0);
-    f.tick(0);
-
     if (newFirstStart.isEmpty()) {
+        f.tick(0);
         QCOMPARE(f.readFile("Tarifwacht.dll"), before);
         QVERIFY(f.logLines().isEmpty());
         return;
     }
+    // Before the first tick: the window never shows the old period.
+    QCOMPARE(f.stored("Mobil", "FirstStart"), newFirstStart);
+    QCOMPARE(f.view.reports[int(ReportSlot::PeriodStart)], newFirstStart);
+    // Ticks on the same second: checked again, rolled no second time.
+    f.tick(0);
+    f.tick(0);
+
     QCOMPARE(f.stored("Mobil", "FirstStart"), newFirstStart);
     QCOMPARE(f.stored("Mobil", "TotalLen"), "0");
     QCOMPARE(f.stored("Mobil", "TotalCosts"), "0");
@@ -128,35 +132,43 @@ void TestBillingCycle::rolledAtStartUp()
     QCOMPARE(f.view.reports[int(ReportSlot::PeriodDuration)], "0sec");
 }
 
-// The program runs through the night: the period rolls on the first tick at 00:00, once.
+// The program runs through the night: the period rolls on the first tick at or after 00:00,
+// once; each record on its own day.
 void TestBillingCycle::rolledAtMidnightWhileOffline()
 {
     LogicFixture f;
     f.writeFile("Tarifwacht.dll",
-                record("01.03.2026 10:00:00", "CycleKind=1\r\nCycleDay=15\r\n") +
+                "[Connections\\Später]\r\nFirstStart=01.03.2026 10:00:00\r\nCycleKind=1\r\n"
+                "CycleDay=20\r\n" +
+                    record("01.03.2026 10:00:00", "CycleKind=1\r\nCycleDay=15\r\n") +
                     "[Connections\\Andere]\r\nFirstStart=01.03.2026 10:00:00\r\nTotalLen=5\r\n");
     f.clock.set(at(2026, 3, 14, 23, 59, 57));
     f.start();
     f.tick();
     f.tick();
     QCOMPARE(f.stored("Mobil", "FirstStart"), "01.03.2026 10:00:00");
-    f.tick(); // 00:00:00
+    f.tick(2); // 00:00:01: the machine was busy at 00:00:00
     QCOMPARE(f.stored("Mobil", "FirstStart"), "15.03.2026 00:00:00");
     QCOMPARE(f.logLines(),
-             QStringList{"15.03.2026 00:00:00 Neue Periode automatisch begonnen für 'Mobil'"});
+             QStringList{"15.03.2026 00:00:01 Neue Periode automatisch begonnen für 'Mobil'"});
     for (int i = 0; i < 5; ++i)
         f.tick(3600);
     QCOMPARE(f.logLines().size(), 1);
-    // A record without a cycle keeps its period.
+    // A record without a cycle keeps its period, one with a later day waits for it.
     QCOMPARE(f.stored("Andere", "FirstStart"), "01.03.2026 10:00:00");
     QCOMPARE(f.stored("Andere", "PrevFirstStart"), "<missing>");
+    QCOMPARE(f.stored("Später", "FirstStart"), "01.03.2026 10:00:00");
+    f.clock.set(at(2026, 3, 20, 0, 0, 30));
+    f.tick(0);
+    QCOMPARE(f.stored("Später", "FirstStart"), "20.03.2026 00:00:00");
+    QCOMPARE(f.stored("Mobil", "FirstStart"), "15.03.2026 00:00:00");
 
     // A month on, the next one.
     f.clock.set(at(2026, 4, 14, 23, 59, 59));
     f.tick();
     QCOMPARE(f.stored("Mobil", "FirstStart"), "15.04.2026 00:00:00");
     QCOMPARE(f.stored("Mobil", "PrevFirstStart"), "15.03.2026 00:00:00");
-    QCOMPARE(automaticLines(f.logLines()).size(), 2);
+    QCOMPARE(automaticLines(f.logLines()).size(), 3);
 }
 
 // A period begun by hand on the cycle day runs to the next cycle day, not to the same one.
