@@ -5,7 +5,7 @@ struct Context;
 
 // The running session's traffic, counted by the monitor on the connection's interface and
 // kept in MonitorState::traffic, so that the booking carries it; with it the volume marks
-// (MonitorState::VolumeMarks): the bytes moved by each instant at which the connection's plan
+// (MonitorState::volumeMarks): the bytes moved by each instant at which the connection's plan
 // may change a price (TariffPlanRule::nextBoundary), and by the end, which tell the booking
 // in which zone each byte was moved.
 // At the session's start (its start is set).
