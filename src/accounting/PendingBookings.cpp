@@ -105,15 +105,16 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     record->set("LastCosts", NumberText(price));
     record->set("TotalLen", NumberText(seconds));
     record->set("TotalCosts", NumberText(costs));
-    // Volume where it was measured, in a record that counts it: a record of an older version
-    // stays as that version writes it. A session without it leaves no last session's figure.
+    // Volume where it was measured and passes, in a record that counts them: a record of an
+    // older version stays as that version writes it. A session without a measured volume
+    // leaves no last session's figure.
     if (event.bytes && countsVolume) {
         record->set("LastBytes", BytesText(*event.bytes));
         record->set("TotalBytes", BytesText(period.bytesBefore + *event.bytes));
     } else if (record->value("LastBytes")) {
         record->set("LastBytes", QString());
     }
-    if (!passDays.empty()) {
+    if (!passDays.empty() && countsVolume) {
         record->set("PeriodPasses", NumberText(double(period.passes) + double(passDays.size())));
         record->set("LastPassDay", PassDayText(passDays.back()));
     }

@@ -127,6 +127,7 @@ private slots:
     void byHand_data();
     void byHand();
     void newPeriodMovesVolumeAndPasses();
+    void oldKeysKeepTheirForm();
     void olderRecordWrittenAsBefore_data();
     void olderRecordWrittenAsBefore();
     void waitingBookingPricedWithTheRecordsPlan();
@@ -292,6 +293,46 @@ void TestPlanBooking::newPeriodMovesVolumeAndPasses()
     a.ledger.startPeriod("Mobil");
     QCOMPARE(a.stored("PrevTotalBytes"), "4194304");
     QCOMPARE(a.stored("PrevPeriodPasses"), "1");
+}
+
+// A record that counts volume and passes gets new keys only: the same bookings and new period
+// leave its old keys as in a record without the plan, so an older version reads the same
+// figures from it.
+void TestPlanBooking::oldKeysKeepTheirForm()
+{
+    const QByteArray time = "CostsPerMinute=0,6\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n";
+    const QByteArray elements =
+        "CostsPerMB=0,1\r\nBundleMB=1\r\n"
+        "TimeWindows=1111111 22:00-06:00 0 0\r\nCycleKind=1\r\nCycleDay=1\r\n";
+    Account plain(m_clock);
+    Account planned(m_clock);
+    plain.write(record(time));
+    planned.write(record(time + elements));
+    for (Account* a : {&plain, &planned}) {
+        // The same prices for both, as if the plan had charged what the tariff by time does;
+        // a record without the plan's keys keeps no passes.
+        const std::vector<Session> sessions{{at(5, 10, 0), 61, 3 * MB}, {at(5, 23, 30), 3600, MB}};
+        for (const Session& s : sessions) {
+            SessionPrice price;
+            price.add(PricePart::Time, 1.25);
+            a->ledger.closeSession(facts(s), price, {s.start.date()}, 0);
+        }
+        a->ledger.startPeriod("Mobil");
+        // Priced when written: by time alone in both, at 08:00 on a day without a pass.
+        a->ledger.closeSession(facts({at(7, 8, 0), 30, MB}), std::nullopt, {}, 0);
+    }
+    QVERIFY(planned.stored("TotalBytes") != "<missing>");
+    QVERIFY(planned.stored("LastPassDay") != "<missing>");
+    QStringList oldLines;
+    for (const QByteArray& line : planned.bytes().split('\n')) {
+        const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+        if (!QStringList{"CostsPerMB", "BundleMB", "DayPassCosts", "TimeWindows", "CycleKind",
+                         "CycleDay", "LastBytes", "TotalBytes", "PrevTotalBytes", "PeriodPasses",
+                         "PrevPeriodPasses", "LastPassDay"}
+                 .contains(key))
+            oldLines << QString::fromLatin1(line);
+    }
+    QCOMPARE(oldLines.join(u'\n').toLatin1(), plain.bytes());
 }
 
 void TestPlanBooking::olderRecordWrittenAsBefore_data()
