@@ -10,12 +10,13 @@ struct Names {
     const char* text;
 };
 
-constexpr std::array<Names, 5> Table{{
+constexpr std::array<Names, 6> Table{{
     {SessionEnd::Offline, "offline", "Verbindung getrennt"},
     {SessionEnd::HangUp, "hang-up", "Auflegen"},
     {SessionEnd::AlarmHangUp, "alarm-hang-up", "Auflegen durch den Wecker"},
     {SessionEnd::ProgramEnd, "program-end", "Programmende"},
     {SessionEnd::Switch, "switch", "Wechsel der Verbindung"},
+    {SessionEnd::PeriodEnd, "period-end", "Ende der Periode"},
 }};
 
 } // namespace

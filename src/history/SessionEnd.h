@@ -9,7 +9,8 @@ enum class SessionEnd {
     HangUp,
     AlarmHangUp,
     ProgramEnd,
-    Switch, // another connection took over straight away
+    Switch,    // another connection took over straight away
+    PeriodEnd, // the billing cycle began a new period: the rest is a session of its own
 };
 
 // The stored form ("offline", "hang-up", ...); empty for Unknown.

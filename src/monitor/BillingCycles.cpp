@@ -2,11 +2,18 @@
 
 #include "accounting/BillingCycle.h"
 #include "accounting/ConnectionStore.h"
+#include "accounting/Durations.h"
 #include "accounting/Ledger.h"
+#include "accounting/NumberText.h"
 #include "monitor/Context.h"
 #include "monitor/Figures.h"
+#include "monitor/HistoryHook.h"
+#include "monitor/MainView.h"
 #include "monitor/MonitorState.h"
 #include "monitor/Records.h"
+#include "monitor/SessionPricing.h"
+#include "monitor/SessionTraffic.h"
+#include "monitor/Sessions.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
@@ -34,17 +41,49 @@ bool sessionRunsOn(const MonitorState& state, const QString& connection)
            SameConnection(state.CurrentConnection, connection);
 }
 
-// Begins the period at the boundary; returns false where it has to wait.
-bool startAt(Context& ctx, const QString& connection, const QDateTime& boundary)
+// The running session crosses its period's end: the part before is booked to the old period as
+// a session ending there; the rest runs on in the new one and is booked at its end, without a
+// second dial-in.
+void splitAt(Context& ctx, const QString& connection, const QDateTime& boundary)
 {
-    if (sessionRunsOn(ctx.state, connection))
-        return false;
+    MonitorState& state = ctx.state;
+    // A session begun after the boundary (while the file could not be read) is all the new
+    // period's.
+    const bool split = state.SessionStart < boundary;
+    if (split) {
+        EndSessionTrafficAt(ctx, boundary);
+        NoteSessionEnding(ctx, SessionEnd::PeriodEnd);
+        // The connection goes on: an alarm already shown is not shown again.
+        const bool alarmShown = state.AlarmShown;
+        CloseSessionAt(ctx, boundary);
+        state.AlarmShown = alarmShown;
+    }
+    ctx.view.setReport(ReportSlot::PeriodStart, ctx.ledger.startPeriod(connection, boundary, true));
+    state.PeriodSeconds = 0;
+    state.PeriodCosts = LocaleNumber(ctx.ledger.read(connection, "TotalCosts", "0"));
+    if (split) {
+        state.SessionStart = boundary;
+        state.SessionContinued = true;
+        ContinueSessionTraffic(ctx);
+        NoteSessionStarted(ctx);
+        ctx.ledger.openSession(state.CurrentConnection, boundary);
+        ctx.view.setReport(ReportSlot::LastStart, NowText(boundary));
+    }
+    LoadSessionPeriod(ctx, connection);
+}
+
+// Begins the period at the boundary.
+void startAt(Context& ctx, const QString& connection, const QDateTime& boundary)
+{
+    if (sessionRunsOn(ctx.state, connection)) {
+        splitAt(ctx, connection, boundary);
+        return;
+    }
     ctx.ledger.startPeriod(connection, boundary, true);
     // The window shows this record's figures while nothing runs: the new period's.
     if (ctx.state.PreviousProbedConnection.isEmpty() &&
         SameConnection(SelectedConnection(ctx), connection))
         ShowConnectionFigures(ctx);
-    return true;
 }
 
 } // namespace
@@ -70,8 +109,7 @@ void CheckBillingCycles(Context& ctx)
         QDate periodStart = PeriodStartDate(ledger.read(name, "FirstStart", ""));
         const QDate latest = LatestCycleStart(cycle, periodStart, now.date());
         if (latest.isValid()) {
-            if (!startAt(ctx, name, midnight(latest, now)))
-                continue;
+            startAt(ctx, name, midnight(latest, now));
             periodStart = latest;
         }
         const QDate next = NextCycleStart(cycle, periodStart);

@@ -49,6 +49,7 @@ void startSession(Context& ctx)
     }
 
     state.CurrentConnection = state.ProbedConnection;
+    state.SessionContinued = false;
     PlaySound(ctx, state.ConnectSoundFile);
     const bool known = RecordKnown(ctx, state.CurrentConnection);
     // Counters start only where the file says there are none: a file that cannot be read

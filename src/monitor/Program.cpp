@@ -122,6 +122,8 @@ void Program::Form_Unload()
     TrayRemove(m_ctx.platform.tray);
     TrayUnhook(m_trayHook);
     if (!m_state.ProbedConnection.isEmpty()) {
+        // A period's end since the last tick splits the session first.
+        CheckBillingCycles(m_ctx);
         NoteSessionEnding(m_ctx, SessionEnd::ProgramEnd);
         FinishSessionTraffic(m_ctx);
         CloseSession(m_ctx);

@@ -23,6 +23,7 @@ SessionFacts RunningSessionFacts(const MonitorState& state)
     session.bytes = state.traffic.counted();
     session.marks = state.volumeMarks;
     session.period = state.period;
+    session.continued = state.SessionContinued;
     return session;
 }
 

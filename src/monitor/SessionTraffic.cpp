@@ -74,3 +74,23 @@ void FinishSessionTraffic(Context& ctx)
     // What was counted stays readable until the next session starts.
     state.traffic.stop();
 }
+
+void EndSessionTrafficAt(Context& ctx, const QDateTime& at)
+{
+    MonitorState& state = ctx.state;
+    takeMarks(ctx, at);
+    const QDateTime now = ctx.platform.clock.now();
+    if (now <= at)
+        state.traffic.sample(now.toSecsSinceEpoch());
+    if (const std::optional<ByteCounts> counted = state.traffic.counted())
+        state.volumeMarks.push_back({at, counted->received + counted->sent});
+}
+
+void ContinueSessionTraffic(Context& ctx)
+{
+    MonitorState& state = ctx.state;
+    state.traffic.carryOn();
+    state.volumeMarks.clear();
+    state.NextMarkAt =
+        state.traffic.known() ? MarkPoints(state).after(state.SessionStart) : QDateTime();
+}

@@ -14,3 +14,8 @@ void StartSessionTraffic(Context& ctx);
 void CountSessionTraffic(Context& ctx, const QDateTime& now);
 // Right before the session is booked: the last reading and the mark at the end.
 void FinishSessionTraffic(Context& ctx);
+// The session is split at `at` (not after now): the part before ends there, marked with the
+// bytes of the last reading at or before it.
+void EndSessionTrafficAt(Context& ctx, const QDateTime& at);
+// The rest, from its new start: counted on from that reading, with marks of its own.
+void ContinueSessionTraffic(Context& ctx);

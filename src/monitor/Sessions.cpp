@@ -24,9 +24,13 @@ void StartPeriod(Context& ctx, const QString& connection)
 
 void CloseSession(Context& ctx)
 {
+    CloseSessionAt(ctx, ctx.platform.clock.now());
+}
+
+void CloseSessionAt(Context& ctx, const QDateTime& end)
+{
     MonitorState& state = ctx.state;
-    state.SessionSeconds =
-        double(WholeSecondsBetween(state.SessionStart, ctx.platform.clock.now()));
+    state.SessionSeconds = double(WholeSecondsBetween(state.SessionStart, end));
     state.PeriodSeconds += state.SessionSeconds;
     // Priced with the connection's own tariff only: one that could not be read prices the
     // session when its record is written.

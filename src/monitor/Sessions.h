@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 struct Context;
@@ -10,3 +11,5 @@ void StartPeriod(Context& ctx, const QString& connection);
 
 // Books the running session of the current connection into its period.
 void CloseSession(Context& ctx);
+// The same for a session that ended at `end` (a period's end that split it), not now.
+void CloseSessionAt(Context& ctx, const QDateTime& end);

@@ -20,6 +20,8 @@ public:
     // Reads the counters once more.
     void sample(qint64 secondsNow);
     void stop() { m_interface.clear(); }
+    // Counts anew from the last reading: what moves from now on is a new part's.
+    void carryOn() { m_received = m_sent = 0; }
 
     bool known() const { return m_known; }
     quint64 received() const { return m_received; }

@@ -4,6 +4,8 @@
 #include "LogicFixture.h"
 
 #include "accounting/Durations.h"
+#include "history/HistorySession.h"
+#include "history/SessionHistory.h"
 #include "platform/scripted/ScriptedInterfaceCounters.h"
 
 #include <QTest>
@@ -27,6 +29,18 @@ QByteArray record(const QByteArray& firstStart, const QByteArray& cycle)
            cycle;
 }
 
+// What the monitor tells the history, kept.
+class KeptHistory : public SessionHistory {
+public:
+    void sessionStarted(const QString&, const QDateTime& start) override { starts << start; }
+    void sessionEnding(SessionEnd reason) override { endings << reason; }
+    void sessionBooked(HistorySession session) override { booked << session; }
+
+    QList<QDateTime> starts;
+    QList<SessionEnd> endings;
+    QList<HistorySession> booked;
+};
+
 QStringList automaticLines(const QStringList& log)
 {
     QStringList lines;
@@ -48,6 +62,8 @@ private slots:
     void noCycleNeverRolls_data();
     void noCycleNeverRolls();
     void sessionAfterTheBoundaryBelongsToTheNewPeriod();
+    void onlineSplitAtTheBoundary_data();
+    void onlineSplitAtTheBoundary();
     void volumeMarksWhereThePricesChange();
     void volumeMarksOnlyWhereTheTrafficIsKnown();
 };
@@ -242,6 +258,87 @@ void TestBillingCycle::sessionAfterTheBoundaryBelongsToTheNewPeriod()
     QCOMPARE(log.size(), 3);
     QCOMPARE(log[0], "15.03.2026 00:00:00 Neue Periode automatisch begonnen für 'Mobil'");
     QCOMPARE(log[1], "15.03.2026 00:00:00 Start 'Mobil'");
+}
+
+// Online across the boundary: the part before is booked to the old period as a session
+// ending there, the rest to the new one at its end, without a second dial-in; the log and the
+// history show both parts. The part before has the bytes read at or before the boundary.
+void TestBillingCycle::onlineSplitAtTheBoundary_data()
+{
+    QTest::addColumn<int>("late");          // seconds after 00:00 of the tick that sees it
+    QTest::addColumn<QString>("prevBytes"); // part before
+    QTest::addColumn<QString>("bytes");     // rest
+    QTest::newRow("tick at 00:00:00") << 0 << "700"
+                                      << "400";
+    QTest::newRow("tick at 00:00:05") << 5 << "500"
+                                      << "600";
+}
+
+void TestBillingCycle::onlineSplitAtTheBoundary()
+{
+    QFETCH(int, late);
+    QFETCH(QString, prevBytes);
+    QFETCH(QString, bytes);
+
+    LogicFixture f;
+    KeptHistory history;
+    // A bundle, so that the record keeps volume; 0,60 per started minute, 0,05 per dial-in.
+    f.writeFile("Tarifwacht.dll",
+                record("01.03.2026 10:00:00", "BundleMB=1\r\nCycleKind=1\r\nCycleDay=15\r\n"));
+    ScriptedInterfaceCounters& counters = f.services.counters;
+    f.connection.interface = QStringLiteral("wwan0");
+    counters.counters["wwan0"] = {1000, 0};
+    f.clock.set(at(2026, 3, 14, 23, 58));
+    f.start();
+    f.ctx().history = &history;
+    f.goOnline("Mobil");
+    f.tick(); // 23:58:01
+    counters.counters["wwan0"] = {1500, 0};
+    f.tick(118); // 23:59:59
+    counters.counters["wwan0"] = {1700, 0};
+    f.tick(1 + late);
+    QCOMPARE(f.stored("Mobil", "FirstStart"), "15.03.2026 00:00:00");
+    QCOMPARE(f.state().SessionStart, at(2026, 3, 15));
+    counters.counters["wwan0"] = {2000, 0};
+    f.clock.set(at(2026, 3, 15, 0, 1));
+    f.tick(0);
+    counters.counters["wwan0"] = {2100, 0};
+    f.goOffline();
+    f.tick(); // 00:01:01
+
+    // 119 seconds: 2 minutes and the dial-in; 61 seconds: 2 minutes alone.
+    QCOMPARE(f.stored("Mobil", "PrevTotalLen"), "219");
+    QCOMPARE(f.stored("Mobil", "PrevTotalCosts"), "3,25");
+    QCOMPARE(f.stored("Mobil", "PrevTotalBytes"), prevBytes);
+    QCOMPARE(f.stored("Mobil", "TotalLen"), "61");
+    QCOMPARE(f.stored("Mobil", "LastLen"), "61");
+    QCOMPARE(f.stored("Mobil", "TotalCosts"), "1,2");
+    QCOMPARE(f.stored("Mobil", "LastCosts"), "1,2");
+    QCOMPARE(f.stored("Mobil", "TotalBytes"), bytes);
+    QCOMPARE(f.stored("Mobil", "LastStart"), "15.03.2026 00:00:00");
+
+    const QString seen = NowText(at(2026, 3, 15, 0, 0, late));
+    QCOMPARE(f.logLines(),
+             QStringList({"14.03.2026 23:58:01 Start 'Mobil'",
+                          seen + " 'Mobil' Ende - Dauer: 0:01:59 - Gesamt: 0:03:39",
+                          seen + " Neue Periode automatisch begonnen für 'Mobil'",
+                          "15.03.2026 00:00:00 Start 'Mobil'",
+                          "15.03.2026 00:01:01 'Mobil' Ende - Dauer: 0:01:01 - Gesamt: 0:01:01"}));
+
+    QCOMPARE(history.starts, QList<QDateTime>({at(2026, 3, 14, 23, 58, 1), at(2026, 3, 15)}));
+    QCOMPARE(history.endings, QList<SessionEnd>{SessionEnd::PeriodEnd});
+    QCOMPARE(history.booked.size(), 2);
+    QCOMPARE(history.booked[0].end, at(2026, 3, 15));
+    QCOMPARE(history.booked[0].seconds, 119);
+    QCOMPARE(history.booked[0].cost, std::optional<double>(1.25));
+    QCOMPARE(history.booked[0].received, std::optional<quint64>(prevBytes.toULongLong()));
+    QCOMPARE(history.booked[1].start, at(2026, 3, 15));
+    QCOMPARE(history.booked[1].seconds, 61);
+    QCOMPARE(history.booked[1].cost, std::optional<double>(1.2));
+    QCOMPARE(history.booked[1].received, std::optional<quint64>(bytes.toULongLong()));
+    // The window shows the rest as the session, in the new period.
+    QCOMPARE(f.view.reports[int(ReportSlot::PeriodStart)], "15.03.2026 00:00:00");
+    f.ctx().history = nullptr;
 }
 
 // Marks at every instant the plan may change a price (a window's edges, midnight), each with
