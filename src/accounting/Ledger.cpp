@@ -251,3 +251,13 @@ void Ledger::saveTariffPlan(const QString& connection, const TariffPlan& plan)
     if (!values.empty())
         write(connection, values);
 }
+
+bool Ledger::countsVolume(const QString& connection)
+{
+    // No value holds a line break: it stands for a key the record does not have.
+    const QString absent = QStringLiteral("\n");
+    return CountsVolume([&](const QString& key) -> std::optional<QString> {
+        QString value = read(connection, key, absent);
+        return value == absent ? std::nullopt : std::optional<QString>(std::move(value));
+    });
+}

@@ -110,6 +110,8 @@ public:
     // its default is written only where the record holds a value for it, so that a plan
     // without elements leaves a record without them as it is, byte for byte.
     void saveTariffPlan(const QString& connection, const TariffPlan& plan);
+    // Whether the record keeps its sessions' volume (CountsVolume), with what is pending for it.
+    bool countsVolume(const QString& connection);
 
 private:
     void record(PendingEvent event);

@@ -10,6 +10,8 @@ enum class ReportSlot : int {
     PeriodDuration = 4, // "Gesamtdauer"
     Costs = 5,          // "Kosten" of the last or running session
     PeriodCosts = 6,    // "Gesamtkosten"
+    Volume = 7,         // "Volumen" of the last or running session
+    PeriodVolume = 8,   // "Volumen der Periode"
 };
 
-constexpr int ReportSlotCount = 7;
+constexpr int ReportSlotCount = 9;

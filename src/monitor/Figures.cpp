@@ -9,6 +9,7 @@
 #include "monitor/PlanFaults.h"
 #include "monitor/RecordCommands.h"
 #include "monitor/Records.h"
+#include "monitor/VolumeFigures.h"
 #include "support/ErrorReport.h"
 
 void ShowConnectionFigures(Context& ctx)
@@ -39,6 +40,7 @@ void ShowConnectionFigures(Context& ctx)
     view.setReport(ReportSlot::PeriodDuration,
                    FormatDuration(figures.periodSeconds, DurationForm::Short));
     view.setReport(ReportSlot::PeriodCosts, FormatMoney(state.PeriodCosts));
+    ShowStoredVolume(ctx, figures, ctx.ledger.countsVolume(name));
 
     if (view.autoPingChecked() != figures.autoPing) {
         view.setAutoPingChecked(figures.autoPing);

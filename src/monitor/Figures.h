@@ -2,7 +2,7 @@
 
 struct Context;
 
-// Fills the six figures and "Verb. erhalten" from the selected connection's record and
+// Fills the figures and "Verb. erhalten" from the selected connection's record and
 // loads its settings.
 void ShowConnectionFigures(Context& ctx);
 

@@ -79,4 +79,8 @@ struct MonitorState {
     bool SessionContinued = false;
     // Where the running session's next volume mark is taken; invalid: only at its end.
     QDateTime NextMarkAt;
+
+    // Shown volume: whether the running session's record keeps its period's volume (a record
+    // of an older version does not), as it stood at the session's start.
+    bool PeriodVolumeCounted = false;
 };

@@ -21,6 +21,7 @@
 #include "monitor/Sessions.h"
 #include "monitor/Sounds.h"
 #include "monitor/StatePictures.h"
+#include "monitor/VolumeFigures.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "support/ErrorReport.h"
@@ -109,10 +110,8 @@ bool onlineTick(Context& ctx)
     const QString sessionText = FormatDuration(state.SessionSeconds, DurationForm::Short);
     const QString totalText =
         FormatDuration(state.SessionSeconds + state.PeriodSeconds, DurationForm::Short);
-    TrayModify(ctx.platform.tray, StatePicture(true),
-               Title + QStringLiteral(": Mit ") + state.CurrentConnection +
-                   QStringLiteral(" online seit ") + sessionText + QStringLiteral(" - Gesamt: ") +
-                   totalText);
+    TrayModify(ctx.platform.tray, StatePicture(true), OnlineTrayTip(state, sessionText, totalText),
+               TrayTipHasVolume(state) ? LongTrayTipLength : TrayTipLength);
     view.setWindowStateIcon(true);
 
     operation.set(2390);
@@ -124,6 +123,7 @@ bool onlineTick(Context& ctx)
     view.setReport(ReportSlot::PeriodDuration, totalText);
     operation.set(2393);
     view.setReport(ReportSlot::PeriodCosts, state.TotalCostText(state.PeriodCosts + sessionCost));
+    ShowRunningVolume(ctx);
     operation.set(2394);
     view.setStatePicture(true);
     operation.set(2400);
@@ -155,6 +155,7 @@ void offlineTick(Context& ctx)
         view.setReport(ReportSlot::PeriodDuration,
                        FormatDuration(state.PeriodSeconds, DurationForm::Short));
         view.setReport(ReportSlot::PeriodCosts, FormatMoney(state.PeriodCosts));
+        ShowRunningVolume(ctx);
     }
     if (changed || !state.StateShown) {
         TrayModify(ctx.platform.tray, StatePicture(false), Title + QStringLiteral(": Offline."));

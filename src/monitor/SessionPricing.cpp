@@ -46,4 +46,5 @@ double RunningSessionPrice(Context& ctx)
 void LoadSessionPeriod(Context& ctx, const QString& connection)
 {
     ctx.state.period = ctx.ledger.periodFacts(connection);
+    ctx.state.PeriodVolumeCounted = ctx.ledger.countsVolume(connection);
 }

@@ -7,9 +7,9 @@ void TrayAdd(Tray& tray, const QIcon& icon, const QString& tip)
     tray.add(icon, tip.left(TrayTipLength));
 }
 
-void TrayModify(Tray& tray, const QIcon& icon, const QString& tip)
+void TrayModify(Tray& tray, const QIcon& icon, const QString& tip, int length)
 {
-    tray.modify(icon, tip.left(TrayTipLength));
+    tray.modify(icon, tip.left(length));
 }
 
 void TrayRemove(Tray& tray)

@@ -40,6 +40,9 @@ struct FigureSpec {
 };
 
 constexpr int StateIconSize = 21;
+// The rows "Volumen" and "Volumen der Periode", set apart from the period's figures as those are
+// from the last session's.
+constexpr int VolumeRowsHeight = 840;
 constexpr QSize WorldMapSize(960, 222);
 
 const QString BannerTip = QStringLiteral(
@@ -57,7 +60,9 @@ Main::Main(QWidget* parent)
     setWindowTitle(QStringLiteral("Tarifwacht"));
     setWindowIcon(LazySvgIcon(QStringLiteral(":/app.svg")));
     setFont(FormFont(8.25));
-    setFixedSize(Twips(0, 0, 8790, 3990).size());
+    // Two rows of volume below the figures: the window and its "Status" frame grew by them, and
+    // the bottom frame moved down with the window's bottom edge.
+    setFixedSize(Twips(0, 0, 8790, 3990 + VolumeRowsHeight).size());
 
     const QFont small = FormFont(6.75);
     const QFont normal = FormFont(8.25);
@@ -74,7 +79,7 @@ Main::Main(QWidget* parent)
     // Its caption comes with the first showing: laying it out would load the fonts.
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(Twips(2160, 60, 6495, 3315));
+    Frame1->setGeometry(Twips(2160, 60, 6495, 3315 + VolumeRowsHeight));
 
     ConList = new QComboBox(Frame1);
     ConList->setObjectName(QStringLiteral("ConList"));
@@ -143,6 +148,8 @@ Main::Main(QWidget* parent)
         {ReportSlot::PeriodStart, 2040, "Periode begonnen am", true},
         {ReportSlot::PeriodDuration, 2400, "Gesamtdauer", true},
         {ReportSlot::PeriodCosts, 2760, "Gesamtkosten", true},
+        {ReportSlot::Volume, 3240, "Volumen", false},
+        {ReportSlot::PeriodVolume, 3600, "Volumen der Periode", true},
     };
     for (const FigureSpec& figure : figures) {
         const int index = static_cast<int>(figure.slot);
@@ -167,7 +174,7 @@ Main::Main(QWidget* parent)
     Frame6 = new QGroupBox(this);
     Frame6->setObjectName(QStringLiteral("Frame6"));
     Frame6->setAccessibleName(QStringLiteral("Steuerung"));
-    Frame6->setGeometry(Twips(60, 3420, 8625, 555));
+    Frame6->setGeometry(Twips(60, 3420 + VolumeRowsHeight, 8625, 555));
 
     Image1 = new QLabel(Frame6);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -302,7 +309,7 @@ void Main::setWindowStateIcon(bool online)
 void Main::setFiguresHighlighted(bool online)
 {
     const QColor background = palette().color(online ? QPalette::Base : QPalette::Button);
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i < ReportSlotCount; ++i) {
         for (QLabel* label : {Label1[i], Report[i]}) {
             QPalette palette = label->palette();
             palette.setColor(QPalette::Window, background);

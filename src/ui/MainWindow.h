@@ -15,7 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-// The main window: connection list, status, the six figures, the commands, the check boxes
+// The main window: connection list, status, the figures, the commands, the check boxes
 // and the maker's banners, laid out at fixed positions. It only shows and reports clicks; the
 // program connects the signals to the commands.
 class Main : public QWidget, public MainView {

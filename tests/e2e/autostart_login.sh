@@ -22,7 +22,7 @@ window_viewable() { [ -n "$(visible_window)" ]; }
 # The box lies at a fixed place in the window's fixed layout.
 click_autostart_box() {
     wait_for window_viewable || { echo "FAIL: the window is not on the screen"; exit 1; }
-    xdotool mousemove --window "$(visible_window)" 360 244 click 1
+    xdotool mousemove --window "$(visible_window)" 360 300 click 1
 }
 stop_program() {
     kill -TERM "$1"

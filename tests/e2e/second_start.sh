@@ -78,8 +78,8 @@ else
     main=$(find_window Tarifwacht NORMAL)
     wait_for 100 viewable || fail "the main window did not show"
     # A click on "&Ausblenden" (its Alt+A is shared with two other controls): the button lies
-    # at 7140+1455/2, 3420+60+375/2 twips, 15 to the pixel.
-    xdotool windowactivate --sync "$main" mousemove --window "$main" 528 244 click 1
+    # at 7140+1455/2, 3420+840+60+375/2 twips, 15 to the pixel.
+    xdotool windowactivate --sync "$main" mousemove --window "$main" 528 300 click 1
     wait_for 50 minimized || fail "without a tray, \"&Ausblenden\" did not minimize the window"
     second_start "after \"&Ausblenden\""
     # The close box (openbox closes the active window on Alt+F4).

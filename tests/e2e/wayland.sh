@@ -52,7 +52,7 @@ sleep 1
 shot "$work/program.png"
 read -r w h < <(convert "$work/empty.png" "$work/program.png" -compose difference -composite \
     -trim -format '%w %h\n' info:)
-[ "$w" -ge 586 ] && [ "$h" -ge 266 ] || fail "the main window shows ${w}x$h of 586x266"
+[ "$w" -ge 586 ] && [ "$h" -ge 322 ] || fail "the main window shows ${w}x$h of 586x322"
 [ -z "$shots" ] || cp "$work/program.png" "$shots/wayland-program-$size.png"
 [ -n "$(tray_item)" ] || fail "the icon never registered with the tray host"
 kill -TERM $app

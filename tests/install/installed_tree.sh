@@ -79,7 +79,7 @@ wait_for module_loaded || { cat "$work/stderr"; fail "the installed sound module
 ! grep -q Klangmodul "$work/stderr" || { cat "$work/stderr"; fail "the sound module was refused"; }
 if [ -d "$source/help" ]; then
     # "&Hilfe" lies at a fixed place in the window's fixed layout.
-    xdotool mousemove --window "$(window)" 174 244 click 1
+    xdotool mousemove --window "$(window)" 174 300 click 1
     wait_for test -s "$work/opened" || fail "\"&Hilfe\" opened nothing"
     grep -qx "file://$usr/share/tarifwacht/hilfe/index.html" "$work/opened" ||
         fail "\"&Hilfe\" opened $(cat "$work/opened")"

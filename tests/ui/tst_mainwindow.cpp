@@ -142,8 +142,9 @@ void TestMainWindow::layout_data()
                          << "Main" << QRect(8, 9, 129, 217) << "";
     QTest::newRow("Wic") << "Wic"
                          << "Pic" << QRect(0, 0, 960, 222) << "";
+    // The frame grew by the two rows of volume (840 twips), the bottom frame moved down by them.
     QTest::newRow("Frame1") << "Frame1"
-                            << "Main" << QRect(144, 4, 433, 221) << "Status";
+                            << "Main" << QRect(144, 4, 433, 277) << "Status";
     QTest::newRow("ConList") << "ConList"
                              << "Frame1" << QRect(12, 24, 133, 21) << "";
     QTest::newRow("DlgIcon") << "DlgIcon"
@@ -182,8 +183,16 @@ void TestMainWindow::layout_data()
                                << "Frame1" << QRect(148, 184, 189, 21) << "( --- )";
     QTest::newRow("Label1(6)") << "Label1(6)"
                                << "Frame1" << QRect(12, 184, 133, 21) << "Gesamtkosten";
+    QTest::newRow("Label1(7)") << "Label1(7)"
+                               << "Frame1" << QRect(12, 216, 133, 21) << "Volumen";
+    QTest::newRow("Report(7)") << "Report(7)"
+                               << "Frame1" << QRect(148, 216, 189, 21) << "( --- )";
+    QTest::newRow("Label1(8)") << "Label1(8)"
+                               << "Frame1" << QRect(12, 240, 133, 21) << "Volumen der Periode";
+    QTest::newRow("Report(8)") << "Report(8)"
+                               << "Frame1" << QRect(148, 240, 189, 21) << "( --- )";
     QTest::newRow("Frame6") << "Frame6"
-                            << "Main" << QRect(4, 228, 575, 37) << "Steuerung";
+                            << "Main" << QRect(4, 284, 575, 37) << "Steuerung";
     QTest::newRow("Image1") << "Image1"
                             << "Frame6" << QRect(4, 4, 129, 25) << "";
     QTest::newRow("Command1(3)") << "Command1(3)"
@@ -216,8 +225,8 @@ void TestMainWindow::layout()
 void TestMainWindow::designState()
 {
     Main window;
-    QCOMPARE(window.minimumSize(), QSize(586, 266));
-    QCOMPARE(window.maximumSize(), QSize(586, 266));
+    QCOMPARE(window.minimumSize(), QSize(586, 322));
+    QCOMPARE(window.maximumSize(), QSize(586, 322));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!control<QComboBox>(window, "ConList")->isEditable());
     QVERIFY(control(window, "Command1(0)")->font().bold());
@@ -288,6 +297,8 @@ void TestMainWindow::figureColours_data()
     QTest::newRow("period start") << 3 << true;
     QTest::newRow("period duration") << 4 << true;
     QTest::newRow("period costs") << 6 << true;
+    QTest::newRow("volume") << 7 << false;
+    QTest::newRow("period volume") << 8 << true;
 }
 
 void TestMainWindow::figureColours()
@@ -317,7 +328,7 @@ void TestMainWindow::highlight()
     window.setFiguresHighlighted(!online);
     window.setFiguresHighlighted(online);
     const QColor expected = window.palette().color(QPalette::ColorRole(role));
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= 8; ++i) {
         for (const QString& name : {QStringLiteral("Label1(%1)"), QStringLiteral("Report(%1)")}) {
             QWidget* label = control(window, name.arg(i));
             QVERIFY(label->autoFillBackground());
