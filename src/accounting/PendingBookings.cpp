@@ -105,10 +105,10 @@ void book(std::optional<RecordValues>& record, const PendingEvent& event, bool* 
     record->set("LastCosts", NumberText(price));
     record->set("TotalLen", NumberText(seconds));
     record->set("TotalCosts", NumberText(costs));
-    // Volume where it was measured and passes, in a record that counts them: a record of an
-    // older version stays as that version writes it. A session without a measured volume
-    // leaves no last session's figure.
-    if (event.bytes && countsVolume) {
+    // Volume wherever it was measured: a record without the keys counts from zero, and an
+    // older version reading it passes them over. A session without a measured volume leaves
+    // no last session's figure. Passes only in a record that counts them.
+    if (event.bytes) {
         record->set("LastBytes", BytesText(*event.bytes));
         record->set("TotalBytes", BytesText(period.bytesBefore + *event.bytes));
     } else if (record->value("LastBytes")) {

@@ -13,8 +13,8 @@
 PeriodFacts ReadPeriodFacts(const std::function<QString(const QString&, const QString&)>& read);
 
 // Whether the record counts its sessions' volume and passes: it holds a key of the tariff
-// plan's elements or of the volume (one of the keys an older version does not know). A record
-// without any is written as the older version writes it, so its sessions' bytes are not kept.
+// plan's elements or of the volume (one of the keys an older version does not know). Passes
+// are kept only in such a record; the window shows a period volume only for one.
 bool CountsVolume(const std::function<std::optional<QString>(const QString&)>& value);
 
 // A byte count key (LastBytes, TotalBytes, PrevTotalBytes): whole bytes; none for an empty or

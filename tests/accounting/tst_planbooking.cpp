@@ -112,6 +112,20 @@ struct Account {
     Ledger ledger;
 };
 
+// The file without the keys an older version does not know: what that version reads of it.
+static QByteArray withoutNewKeys(const QByteArray& file)
+{
+    static const QStringList newKeys{"CostsPerMB",   "BundleMB",         "DayPassCosts",
+                                     "TimeWindows",  "CycleKind",        "CycleDay",
+                                     "LastBytes",    "TotalBytes",       "PrevTotalBytes",
+                                     "PeriodPasses", "PrevPeriodPasses", "LastPassDay"};
+    QList<QByteArray> kept;
+    for (const QByteArray& line : file.split('\n'))
+        if (!newKeys.contains(QString::fromLatin1(line.left(line.indexOf('=')))))
+            kept << line;
+    return kept.join('\n');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Session)
@@ -323,16 +337,8 @@ void TestPlanBooking::oldKeysKeepTheirForm()
     }
     QVERIFY(planned.stored("TotalBytes") != "<missing>");
     QVERIFY(planned.stored("LastPassDay") != "<missing>");
-    QStringList oldLines;
-    for (const QByteArray& line : planned.bytes().split('\n')) {
-        const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
-        if (!QStringList{"CostsPerMB", "BundleMB", "DayPassCosts", "TimeWindows", "CycleKind",
-                         "CycleDay", "LastBytes", "TotalBytes", "PrevTotalBytes", "PeriodPasses",
-                         "PrevPeriodPasses", "LastPassDay"}
-                 .contains(key))
-            oldLines << QString::fromLatin1(line);
-    }
-    QCOMPARE(oldLines.join(u'\n').toLatin1(), plain.bytes());
+    QCOMPARE(withoutNewKeys(planned.bytes()), withoutNewKeys(plain.bytes()));
+    QCOMPARE(plain.stored("TotalBytes"), planned.stored("TotalBytes"));
 }
 
 void TestPlanBooking::olderRecordWrittenAsBefore_data()
@@ -346,7 +352,7 @@ void TestPlanBooking::olderRecordWrittenAsBefore_data()
 }
 
 // A record without any of the new keys, its sessions and a new period: the file as the program
-// before the tariff plan wrote it, to the byte, whether the volume was measured or not.
+// before the tariff plan wrote it, to the byte, with the measured volume in keys of its own.
 void TestPlanBooking::olderRecordWrittenAsBefore()
 {
     QFETCH(bool, waits);
@@ -370,13 +376,20 @@ void TestPlanBooking::olderRecordWrittenAsBefore()
     // The events that waited are named as booked, as they always were.
     const QByteArray booked =
         waits ? "BookedEvents=" + a.stored("BookedEvents").toLatin1() + "\r\n" : QByteArray();
-    QCOMPARE(a.bytes(), "[Connections\\Mobil]\r\nFirstStart=" + firstStart.toLatin1() +
-                            "\r\nTotalLen=30\r\n"
-                            "LastStart=(nie)\r\nLastLen=30\r\nTotalCosts=0,65\r\n"
-                            "CostsPerMinute=0,6\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n"
-                            "LastCosts=0,65\r\nPrevFirstStart=01.01.2026 00:00:00\r\n"
-                            "PrevTotalLen=61\r\nPrevTotalCosts=1,25\r\n" +
-                            booked);
+    // The volume counts from zero in its own keys; every other line is as before, to the byte.
+    const QByteArray file = a.bytes();
+    const QString volume = bytes ? QString::number(*bytes) : QStringLiteral("<missing>");
+    QCOMPARE(a.stored("LastBytes"), volume);
+    QCOMPARE(a.stored("TotalBytes"), volume);
+    QCOMPARE(a.stored("PrevTotalBytes"), volume);
+    QCOMPARE(withoutNewKeys(file),
+             "[Connections\\Mobil]\r\nFirstStart=" + firstStart.toLatin1() +
+                 "\r\nTotalLen=30\r\n"
+                 "LastStart=(nie)\r\nLastLen=30\r\nTotalCosts=0,65\r\n"
+                 "CostsPerMinute=0,6\r\nSecondsPerUnit=60\r\nCostsOfConnection=0,05\r\n"
+                 "LastCosts=0,65\r\nPrevFirstStart=01.01.2026 00:00:00\r\n"
+                 "PrevTotalLen=61\r\nPrevTotalCosts=1,25\r\n" +
+                 booked);
 }
 
 // Bookings that waited because the record could not be read are priced with the record's

@@ -174,8 +174,9 @@ void TestHistoryCommands::reportsBesideTheRunningProgram()
         if (entry.contains(u'='))
             keys << entry.left(entry.indexOf(u'='));
     keys.sort();
-    QCOMPARE(keys, (QStringList{"FirstStart", "LastCosts", "LastLen", "LastStart", "PrevFirstStart",
-                                "PrevTotalCosts", "PrevTotalLen", "TotalCosts", "TotalLen"}));
+    QCOMPARE(keys, (QStringList{"FirstStart", "LastBytes", "LastCosts", "LastLen", "LastStart",
+                                "PrevFirstStart", "PrevTotalCosts", "PrevTotalLen", "TotalBytes",
+                                "TotalCosts", "TotalLen"}));
     QVERIFY(program.terminate());
 }
 
